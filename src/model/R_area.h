@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+// One test area: sixteen readings, its three condition codes and the values the evaluation computes.
+class R_Area {
+public:
+    R_Area() = default;
+    virtual ~R_Area() = default;
+    R_Area(const R_Area&) = default;
+    R_Area& operator=(const R_Area&) = default;
+
+    void Clear() { *this = R_Area(); }
+
+    // The project file's 43-byte area block.
+    bool Read(std::istream& in);
+    bool Write(std::ostream& out) const;
+
+    const std::string& Angle_Text() const;
+    const std::string& Side_Text() const;
+    const std::string& Depth_Text() const;
+
+    uint8_t Angle_Index = 0;
+    uint8_t Side_Index = 0;
+    uint8_t Depth_Index = 0;
+    float Rebound_Avg = 0.0f;
+    float Pump_Corr = 0.0f;
+    float Angle_Corr = 0.0f;
+    float Side_Corr = 0.0f;
+    float Strength_Converted = 0.0f;
+    float Strength_Corrected = 0.0f;
+    float Reserved = 0.0f;
+    uint8_t Rebounds[16] = {};
+};

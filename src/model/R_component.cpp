@@ -1,0 +1,179 @@
+#include "model/R_component.h"
+
+#include "model/Labels.h"
+#include "model/Stream_io.h"
+#include "model/Test_component.h"
+#include "util/Gbk_codec.h"
+#include "util/S_clock.h"
+
+#include <cstring>
+#include <string>
+
+using namespace Stream_io;
+
+R_Component::R_Component()
+    : Name(Gbk("新构件")), Test_Date(S_Today_Text()), Produced_Date(S_Today_Text()), Device_Type("QX580"),
+      Examine_Basis("JGJ/T23-2011"), Areas(new R_Area[Max_Areas]) {
+    Add_Area();
+}
+
+bool R_Component::Add_Area() {
+    if (Areas_Number >= Max_Areas) return false;
+    Areas[Areas_Number].Clear();
+    ++Areas_Number;
+    return true;
+}
+
+bool R_Component::Remove_Area(unsigned index) {
+    if (index >= Areas_Number) return false;
+    for (unsigned i = index + 1; i < Areas_Number; ++i) Areas[i - 1] = Areas[i];
+    --Areas_Number;
+    return true;
+}
+
+std::unique_ptr<R_Component> R_Component::Clone() const {
+    auto c = std::make_unique<R_Component>();
+    c->Name = Name;
+    c->Test_Date = Test_Date;
+    c->Produced_Date = Produced_Date;
+    c->Bak_Info = Bak_Info;
+    c->Curve_File = Curve_File;
+    c->Strength_Avg = Strength_Avg;
+    c->Strength_Min = Strength_Min;
+    c->Strength_Sd = Strength_Sd;
+    c->Strength_E = Strength_E;
+    c->Depth_Avg_Index = Depth_Avg_Index;
+    c->Strength_Grade = Strength_Grade;
+    c->Pump_Tag = Pump_Tag;
+    c->Areas_Number = Areas_Number;
+    c->Core_Strength_Corr = Core_Strength_Corr;
+    c->Device_Type = Device_Type;
+    c->Device_Num = Device_Num;
+    c->Tester = Tester;
+    c->Certificate_Serial = Certificate_Serial;
+    c->Examine_Basis = Examine_Basis;
+    c->Checked = Checked;
+    for (unsigned i = 0; i < Areas_Number && i < Max_Areas; ++i) c->Areas[i] = Areas[i];
+    return c;
+}
+
+bool R_Component::Read(std::istream& in) {
+    if (!(Name.Read(in) && Test_Date.Read(in) && Produced_Date.Read(in) && Bak_Info.Read(in) &&
+          Curve_File.Read(in) && Device_Type.Read(in) && Device_Num.Read(in) && Tester.Read(in) &&
+          Certificate_Serial.Read(in) && Examine_Basis.Read(in) && Read_F32(in, Strength_Avg) &&
+          Read_F32(in, Strength_Sd) && Read_F32(in, Strength_E) && Read_F32(in, Strength_Min) &&
+          Read_U32(in, Depth_Avg_Index) && Read_I32(in, Strength_Grade) && Read_U8(in, Pump_Tag)))
+        return false;
+    uint32_t count = 0;
+    if (!Read_U32(in, count) || count > Max_Areas) return false;
+    Areas_Number = count;
+    if (!(Read_F32(in, Core_Strength_Corr) && Read_U8(in, Checked))) return false;
+    for (unsigned i = 0; i < Areas_Number; ++i) {
+        if (!Areas[i].Read(in)) return false;
+    }
+    return true;
+}
+
+bool R_Component::Write(std::ostream& out) const {
+    if (!(Name.Write(out) && Test_Date.Write(out) && Produced_Date.Write(out) && Bak_Info.Write(out) &&
+          Curve_File.Write(out) && Device_Type.Write(out) && Device_Num.Write(out) && Tester.Write(out) &&
+          Certificate_Serial.Write(out) && Examine_Basis.Write(out) && Write_F32(out, Strength_Avg) &&
+          Write_F32(out, Strength_Sd) && Write_F32(out, Strength_E) && Write_F32(out, Strength_Min) &&
+          Write_U32(out, Depth_Avg_Index) && Write_I32(out, Strength_Grade) && Write_U8(out, Pump_Tag) &&
+          Write_U32(out, Areas_Number) && Write_F32(out, Core_Strength_Corr) && Write_U8(out, Checked)))
+        return false;
+    for (unsigned i = 0; i < Areas_Number && i < Max_Areas; ++i) {
+        if (!Areas[i].Write(out)) return false;
+    }
+    return true;
+}
+
+bool R_Component::Import_Record(std::istream& in) {
+    auto record = std::make_unique<_TESTCOMPONENT>();
+    if (!Read_Test_Component(in, *record)) return false;
+    From_Record(*record);
+    return true;
+}
+
+namespace {
+
+// A record text: its bytes up to the first NUL, at most `limit` of them.
+std::string Field_Text(const char* field, std::size_t limit) {
+    std::size_t n = 0;
+    while (n < limit && field[n] != '\0') ++n;
+    return std::string(field, n);
+}
+
+} // namespace
+
+void R_Component::From_Record(const _TESTCOMPONENT& r) {
+    Name = Field_Text(r.Name, 7);
+    char date[11];
+    Format_Record_Date(r.Date_Time, date);
+    Test_Date = date;
+    Produced_Date = date;
+    Strength_Grade = r.Strength_Grade == 255 ? 0 : r.Strength_Grade;
+    Areas_Number = r.Areas_Number <= Max_Areas ? r.Areas_Number : Max_Areas;
+    Pump_Tag = r.Pump_Tag;
+    Depth_Input_Style = r.Depth_Input_Style;
+    Depth_Avg_Index = r.Depth_Avg_Index;
+    Curve_File = Field_Text(r.Curve_File, 15);
+    Device_Type = Field_Text(r.Device_Type, 7);
+    Device_Num = Field_Text(r.Device_Num, 7);
+    Strength_Avg = r.Strength_Avg;
+    Strength_Min = r.Strength_Min;
+    Strength_Sd = r.Strength_Sd;
+    Strength_E = r.Strength_E;
+    for (unsigned i = 0; i < Areas_Number; ++i) {
+        const _TESTAREA& s = r.Areas[i];
+        R_Area& a = Areas[i];
+        a.Angle_Index = s.Angle_Index;
+        a.Side_Index = s.Side_Index;
+        a.Depth_Index = s.Depth_Index;
+        a.Rebound_Avg = s.Rebound_Avg;
+        a.Angle_Corr = s.Angle_Corr;
+        a.Side_Corr = s.Side_Corr;
+        a.Pump_Corr = s.Pump_Corr;
+        a.Strength_Corrected = s.Strength_Corrected;
+        std::memcpy(a.Rebounds, s.Rebounds, 16);
+        a.Strength_Converted = a.Strength_Corrected - a.Pump_Corr;
+    }
+}
+
+void R_Component::To_Record(_TESTCOMPONENT& r) const {
+    r.Strength_Grade = static_cast<uint8_t>(Strength_Grade & 0xff);
+    r.Areas_Number = static_cast<uint8_t>(Areas_Number & 0xff);
+    r.Pump_Tag = Pump_Tag;
+    r.Depth_Input_Style = static_cast<uint8_t>(Depth_Input_Style & 0xff);
+    r.Depth_Avg_Index = static_cast<uint8_t>(Depth_Avg_Index & 0xff);
+    std::size_t n = Curve_File.size() < 15 ? Curve_File.size() : 15;
+    std::memcpy(r.Curve_File, Curve_File.c_str(), n);
+    r.Curve_File[n] = '\0';
+    r.Strength_Avg = Strength_Avg;
+    r.Strength_Min = Strength_Min;
+    r.Strength_Sd = Strength_Sd;
+    r.Strength_E = Strength_E;
+    for (unsigned i = 0; i < Areas_Number && i < Max_Areas; ++i) {
+        const R_Area& a = Areas[i];
+        _TESTAREA& s = r.Areas[i];
+        s.Angle_Index = a.Angle_Index;
+        s.Side_Index = a.Side_Index;
+        s.Depth_Index = a.Depth_Index;
+        s.Rebound_Avg = a.Rebound_Avg;
+        s.Pump_Corr = a.Pump_Corr;
+        s.Strength_Corrected = a.Strength_Corrected;
+        std::memcpy(s.Rebounds, a.Rebounds, 16);
+    }
+}
+
+const char* R_Component::Pump_Text() const {
+    static const std::string yes = Gbk("是");
+    static const std::string no = Gbk("否");
+    return Pump_Tag != 0 ? yes.c_str() : no.c_str();
+}
+
+const std::string& R_Component::Depth_Avg_Text() const {
+    return Labels::Depth(Depth_Avg_Index > 0xffu ? 0xffu : Depth_Avg_Index);
+}
+
+const std::string& R_Component::Grade_Text() const { return Labels::Grade(Strength_Grade); }

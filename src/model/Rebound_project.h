@@ -1,0 +1,66 @@
+#pragma once
+
+#include "model/R_component.h"
+#include "model/S_string.h"
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The project: administrative details and an ordered, unbounded list of owned components.
+class Rebound_Project {
+public:
+    Rebound_Project();
+    virtual ~Rebound_Project() { Clear_Components(); }
+    Rebound_Project(const Rebound_Project&) = delete;
+    Rebound_Project& operator=(const Rebound_Project&) = delete;
+
+    R_Component* New_Component();
+    bool Remove_Component(int index);
+    void Clear_Components();
+    R_Component* Get_Component(int index) const;
+    int Components_Number() const { return static_cast<int>(Components.size()); }
+    int Checked_Number() const;
+
+    // The project file. Load appends the file's components and replaces the details; a failed
+    // Load keeps what was read. Save never leaves a damaged file in place of the previous one.
+    bool Load(const std::filesystem::path& path);
+    bool Save(const std::filesystem::path& path) const;
+    bool Read(std::istream& in);
+    bool Write(std::ostream& out) const;
+
+    S_String Project_Name;
+    S_String Project_Address;
+    S_String Constructor;
+    S_String Construction_Date;
+    S_String Agent_Unit;
+    S_String Agent_Date;
+    S_String Design_Unit;
+    S_String Report_Date;
+    S_String Supervision_Unit;
+    S_String Report_Serial;
+    S_String Monitor;
+    S_String Examine_Serial;
+    S_String Concrete_Producer;
+    int32_t Architecture_Type = 0;
+    S_String Examine_Unit;
+    S_String Examine_Unit_Address;
+    S_String Unit_Certification_Serial;
+    S_String Examine_Environment;
+    S_String Examine_Reason;
+    S_String Zip_Code;
+    S_String Phone_No;
+    S_String Fax_No;
+    std::vector<std::unique_ptr<R_Component>> Components;
+};
+
+// Imports one instrument component file into a new component at the end of the project.
+// Messages (GBK) go to `report`. Returns false only when the whole import must stop
+// ("构件新建失败！"); an unreadable or refused file is reported and the import goes on.
+// `display_name` (GBK) is the name as the user chose it, shown in the messages.
+bool Import_Component_File(Rebound_Project& project, const std::filesystem::path& file,
+                           const std::string& display_name,
+                           const std::function<void(const std::string& message)>& report);

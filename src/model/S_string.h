@@ -1,0 +1,36 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+// A text field: GBK bytes, never converted. Stored as a 32-bit little-endian length and the bytes.
+class S_String {
+public:
+    S_String() = default;
+    S_String(const char* text) : Data(text ? text : "") {}
+    S_String(std::string text) : Data(std::move(text)) {}
+
+    S_String& operator=(const char* text) {
+        Data = text ? text : "";
+        return *this;
+    }
+    S_String& operator=(std::string text) {
+        Data = std::move(text);
+        return *this;
+    }
+
+    const char* c_str() const { return Data.c_str(); }
+    const std::string& str() const { return Data; }
+    std::size_t size() const { return Data.size(); }
+    bool empty() const { return Data.empty(); }
+    bool operator==(const S_String& other) const = default;
+    bool operator==(std::string_view other) const { return Data == other; }
+
+    bool Write(std::ostream& out) const;
+    // Keeps the former text on failure; a stored NUL ends the text. The length is never trusted
+    // for allocation: bytes are taken as the stream delivers them.
+    bool Read(std::istream& in);
+
+    std::string Data;
+};

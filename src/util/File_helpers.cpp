@@ -1,0 +1,126 @@
+#include "util/File_helpers.h"
+
+#include "util/Gbk_codec.h"
+
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+fs::path Path_From_Gbk(std::string_view gbk) {
+    std::string utf8 = Gbk_To_Utf8(gbk);
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Gbk_From_Path(const fs::path& path) {
+    std::u8string u8 = path.u8string();
+    return Utf8_To_Gbk(std::string(u8.begin(), u8.end()));
+}
+
+bool Is_Plain_File_Name(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char c : name) {
+        if (c == '/' || c == '\\' || c == ':' || c == '\0') return false;
+    }
+    return name.find("..") == std::string_view::npos;
+}
+
+namespace {
+
+// Folds ASCII letters only: the names are GBK or UTF-8, whose multi-byte units never hold ASCII
+// letters in UTF-8, and GBK names are converted to UTF-8 before they get here.
+std::string Fold(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<fs::path> Find_Entry_Ignore_Case(const fs::path& folder, std::string_view name) {
+    if (name.empty()) return std::nullopt;
+    std::error_code ec;
+    fs::path exact = folder / fs::path(std::u8string(name.begin(), name.end()));
+    if (fs::exists(exact, ec)) return exact;
+    std::string wanted = Fold(name);
+    std::optional<fs::path> found;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::u8string entry = it->path().filename().u8string();
+        if (Fold(std::string(entry.begin(), entry.end())) == wanted) {
+            // Several case variants: take the first in name order, so the choice is stable.
+            if (!found || it->path().filename() < found->filename()) found = it->path();
+        }
+    }
+    return found;
+}
+
+std::optional<fs::path> Find_Plain_File(const fs::path& folder, std::string_view gbk_name) {
+    if (!Is_Plain_File_Name(gbk_name)) return std::nullopt;
+    std::string utf8 = Gbk_To_Utf8(gbk_name);
+    if (!Is_Plain_File_Name(utf8)) return std::nullopt;
+    auto found = Find_Entry_Ignore_Case(folder, utf8);
+    std::error_code ec;
+    if (found && !fs::is_regular_file(*found, ec)) return std::nullopt;
+    return found;
+}
+
+namespace {
+
+bool Flush_To_Disk(const fs::path& file) {
+#ifdef _WIN32
+    (void)file;
+    return true;
+#else
+    int fd = ::open(file.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+#endif
+}
+
+} // namespace
+
+bool Write_File_Atomic(const fs::path& target, const std::function<bool(std::ostream&)>& writer) {
+    std::error_code ec;
+    fs::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    std::random_device rd;
+    fs::path temp;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        temp = folder / fs::path(target.filename().string() + ".tmp" + std::to_string(rd() % 1000000));
+        if (!fs::exists(temp, ec)) break;
+    }
+    bool ok = false;
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        try {
+            ok = writer(out);
+        } catch (...) {
+            ok = false;
+        }
+        out.flush();
+        ok = ok && out.good();
+        out.close();
+        ok = ok && !out.fail();
+    }
+    ok = ok && Flush_To_Disk(temp);
+    if (ok) {
+        fs::rename(temp, target, ec);
+        ok = !ec;
+    }
+    if (!ok) fs::remove(temp, ec);
+    return ok;
+}

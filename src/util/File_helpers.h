@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// A file name held in a record or a setting is GBK; the file system wants its own encoding.
+std::filesystem::path Path_From_Gbk(std::string_view gbk);
+std::string Gbk_From_Path(const std::filesystem::path& path);
+
+// True for a bare file name: not empty, no separator, no drive, not "." or "..", not absolute.
+// Names from records and settings must pass this before they are looked up.
+bool Is_Plain_File_Name(std::string_view name);
+
+// The entry of `folder` called `name` (UTF-8), ignoring case when no exact match exists: the home
+// folders come from systems that treat "Report" and "report" as one. Empty when nothing matches.
+std::optional<std::filesystem::path> Find_Entry_Ignore_Case(const std::filesystem::path& folder,
+                                                            std::string_view name);
+
+// `folder`/`gbk_name` resolved as above, or empty when the name is not plain or nothing matches.
+std::optional<std::filesystem::path> Find_Plain_File(const std::filesystem::path& folder,
+                                                     std::string_view gbk_name);
+
+// Writes through a temporary file in the target's folder, flushed and renamed over the target,
+// so the previous file survives any failure. The writer returns false to abandon the write.
+bool Write_File_Atomic(const std::filesystem::path& target, const std::function<bool(std::ostream&)>& writer);
