@@ -29,7 +29,8 @@ public:
 
     bool Write(std::ostream& out) const;
     // Keeps the former text on failure; a stored NUL ends the text. The length is never trusted
-    // for allocation: bytes are taken as the stream delivers them.
+    // for allocation: it is checked against what the stream still holds, and bytes are taken in
+    // bounded steps where the stream cannot tell.
     bool Read(std::istream& in);
 
     std::string Data;
