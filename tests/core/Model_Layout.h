@@ -3,7 +3,10 @@
 // Byte builders for the two file layouts, written from the layout tables alone so that expected
 // bytes never come from the code under test.
 
+#include "model/S_string.h"
+
 #include <cstdint>
+#include <ostream>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -105,3 +108,6 @@ public:
 };
 
 } // namespace Layout
+
+// Failure messages show a text's bytes as they are (GBK shows as escapes in the log).
+inline void PrintTo(const S_String& s, std::ostream* os) { *os << '"' << s.str() << '"'; }
