@@ -125,7 +125,9 @@ TEST(Mutated_Files, Project_Files) {
         std::ostringstream second;
         ASSERT_TRUE(q.Write(second));
         EXPECT_EQ(first.str(), second.str());
-        if (ok) EXPECT_LE(first.str().size(), bytes.size());
+        if (ok) {
+            EXPECT_LE(first.str().size(), bytes.size());
+        }
     }
 }
 
