@@ -27,9 +27,11 @@ std::string Gbk_From_Path(const fs::path& path) {
 }
 
 bool Is_Plain_File_Name(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
+    if (name.empty() || name == "." || name == "..")
+        return false;
     for (char c : name) {
-        if (c == '/' || c == '\\' || c == ':' || c == '\0') return false;
+        if (c == '/' || c == '\\' || c == ':' || c == '\0')
+            return false;
     }
     return name.find("..") == std::string_view::npos;
 }
@@ -41,7 +43,8 @@ namespace {
 std::string Fold(std::string_view s) {
     std::string out(s);
     for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
     return out;
 }
@@ -50,17 +53,20 @@ std::string Fold(std::string_view s) {
 
 std::optional<fs::path> Find_Entry_Ignore_Case(const fs::path& folder, std::string_view name) {
     // Only an entry of the folder itself: "..", "." or a path would lead elsewhere.
-    if (!Is_Plain_File_Name(name)) return std::nullopt;
+    if (!Is_Plain_File_Name(name))
+        return std::nullopt;
     std::error_code ec;
     fs::path exact = folder / fs::path(std::u8string(name.begin(), name.end()));
-    if (fs::exists(exact, ec)) return exact;
+    if (fs::exists(exact, ec))
+        return exact;
     std::string wanted = Fold(name);
     std::optional<fs::path> found;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::u8string entry = it->path().filename().u8string();
         if (Fold(std::string(entry.begin(), entry.end())) == wanted) {
             // Several case variants: take the first in name order, so the choice is stable.
-            if (!found || it->path().filename() < found->filename()) found = it->path();
+            if (!found || it->path().filename() < found->filename())
+                found = it->path();
         }
     }
     return found;
@@ -69,10 +75,12 @@ std::optional<fs::path> Find_Entry_Ignore_Case(const fs::path& folder, std::stri
 std::optional<fs::path> Find_Plain_File(const fs::path& folder, std::string_view gbk_name) {
     // Judged on the decoded name: a GBK trail byte may be 0x5C, which is no separator there.
     std::string utf8 = Gbk_To_Utf8(gbk_name);
-    if (!Is_Plain_File_Name(utf8)) return std::nullopt;
+    if (!Is_Plain_File_Name(utf8))
+        return std::nullopt;
     auto found = Find_Entry_Ignore_Case(folder, utf8);
     std::error_code ec;
-    if (found && !fs::is_regular_file(*found, ec)) return std::nullopt;
+    if (found && !fs::is_regular_file(*found, ec))
+        return std::nullopt;
     return found;
 }
 
@@ -84,7 +92,8 @@ bool Flush_To_Disk(const fs::path& file) {
     return true;
 #else
     int fd = ::open(file.c_str(), O_RDONLY);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
@@ -99,21 +108,24 @@ namespace {
 // that a non-ASCII target name survives on every platform.
 fs::path Temporary_Beside(const fs::path& target) {
     fs::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
+    if (folder.empty())
+        folder = ".";
     std::random_device rd;
     std::error_code ec;
     for (int attempt = 0; attempt < 64; ++attempt) {
         fs::path name = target.filename();
         name += ".tmp" + std::to_string(rd() % 1000000);
         fs::path temp = folder / name;
-        if (!fs::exists(temp, ec) && !ec) return temp;
+        if (!fs::exists(temp, ec) && !ec)
+            return temp;
     }
     return {};
 }
 
 bool Write_Temporary(const fs::path& temp, const std::function<bool(std::ostream&)>& writer) {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
+    if (!out)
+        return false;
     bool ok = false;
     try {
         ok = writer(out);
@@ -131,15 +143,18 @@ bool Write_Temporary(const fs::path& temp, const std::function<bool(std::ostream
 bool Write_File_Atomic(const fs::path& target, const std::function<bool(std::ostream&)>& writer) try {
     std::error_code ec;
     // Renaming over a folder would fail only after the whole write; refuse it at once.
-    if (target.filename().empty() || fs::is_directory(target, ec)) return false;
+    if (target.filename().empty() || fs::is_directory(target, ec))
+        return false;
     fs::path temp = Temporary_Beside(target);
-    if (temp.empty()) return false;
+    if (temp.empty())
+        return false;
     bool ok = Write_Temporary(temp, writer) && Flush_To_Disk(temp);
     if (ok) {
         fs::rename(temp, target, ec);
         ok = !ec;
     }
-    if (!ok) fs::remove(temp, ec);
+    if (!ok)
+        fs::remove(temp, ec);
     return ok;
 } catch (...) {
     return false;

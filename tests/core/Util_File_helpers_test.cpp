@@ -17,12 +17,24 @@ TEST(Plain_File_Name, Table) {
         bool Plain;
     };
     const Case cases[] = {
-        {"统一2011.CUR", true}, {"a.b.c", true},        {"默认模版", true},  {".hidden", true},
-        {"", false},            {".", false},           {"..", false},       {"../x.CUR", false},
-        {"a/b", false},         {"a\\b", false},        {"/etc/passwd", false}, {"\\\\server\\x", false},
-        {"C:x.CUR", false},     {"C:\\x.CUR", false},   {"x..", false},
+        {"统一2011.CUR", true},
+        {"a.b.c", true},
+        {"默认模版", true},
+        {".hidden", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"../x.CUR", false},
+        {"a/b", false},
+        {"a\\b", false},
+        {"/etc/passwd", false},
+        {"\\\\server\\x", false},
+        {"C:x.CUR", false},
+        {"C:\\x.CUR", false},
+        {"x..", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(Is_Plain_File_Name(c.Name), c.Plain) << c.Name;
+    for (const Case& c : cases)
+        EXPECT_EQ(Is_Plain_File_Name(c.Name), c.Plain) << c.Name;
     EXPECT_FALSE(Is_Plain_File_Name(std::string("a\0b", 3)));
 }
 
