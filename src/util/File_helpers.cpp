@@ -26,14 +26,44 @@ std::string Gbk_From_Path(const fs::path& path) {
     return Utf8_To_Gbk(std::string(u8.begin(), u8.end()));
 }
 
+namespace {
+
+// Windows opens a device, not a file, for these names, whatever the extension.
+bool Is_Device_Name(std::string_view name) {
+    std::string stem(name.substr(0, name.find('.')));
+    while (!stem.empty() && stem.back() == ' ')
+        stem.pop_back();
+    for (char& c : stem) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL")
+        return true;
+    return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) && stem[3] >= '1' &&
+           stem[3] <= '9';
+}
+
+// Characters no Windows file name may hold: a name with one names no file there.
+bool Is_Forbidden_Char(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
+           c == '>' || c == '|';
+}
+
+} // namespace
+
 bool Is_Plain_File_Name(std::string_view name) {
-    if (name.empty() || name == "." || name == "..")
+    if (name.empty() || name.find("..") != std::string_view::npos || name == ".")
         return false;
     for (char c : name) {
-        if (c == '/' || c == '\\' || c == ':' || c == '\0')
+        if (Is_Forbidden_Char(c))
             return false;
     }
-    return name.find("..") == std::string_view::npos;
+    return !Is_Device_Name(name);
+}
+
+bool Is_Plain_Gbk_File_Name(std::string_view gbk) {
+    return Is_Plain_File_Name(Gbk_To_Utf8(gbk));
 }
 
 namespace {
