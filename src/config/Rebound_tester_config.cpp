@@ -65,10 +65,16 @@ void Prepare(CSimpleIniCaseA& ini) {
 }
 
 bool Read_Whole_File(const fs::path& path, std::string& data) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    try {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return false;
+        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return !in.bad();
+    } catch (...) {
+        return false;
+    }
 }
 
 // A decimal integer, spaces around it allowed; anything else is not a number.
