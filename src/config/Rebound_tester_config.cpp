@@ -48,7 +48,8 @@ public:
     explicit Crlf_Writer(std::string& out) : Out(out) {}
     void Write(const char* text) override {
         for (; *text; ++text) {
-            if (*text == '\n' && (Out.empty() || Out.back() != '\r')) Out += '\r';
+            if (*text == '\n' && (Out.empty() || Out.back() != '\r'))
+                Out += '\r';
             Out += *text;
         }
     }
@@ -66,10 +67,12 @@ void Prepare(CSimpleIniCaseA& ini) {
 
 bool Read_Whole_File(const fs::path& path, std::string& data) {
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return false;
+    if (!fs::is_regular_file(path, ec))
+        return false;
     try {
         std::ifstream in(path, std::ios::binary);
-        if (!in) return false;
+        if (!in)
+            return false;
         data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         return !in.bad();
     } catch (...) {
@@ -79,14 +82,19 @@ bool Read_Whole_File(const fs::path& path, std::string& data) {
 
 // A decimal integer, spaces around it allowed; anything else is not a number.
 std::optional<int32_t> Parse_Integer(const char* text) {
-    while (*text == ' ' || *text == '\t') ++text;
-    if (*text == '\0') return std::nullopt;
+    while (*text == ' ' || *text == '\t')
+        ++text;
+    if (*text == '\0')
+        return std::nullopt;
     errno = 0;
     char* end = nullptr;
     long long value = std::strtoll(text, &end, 10);
-    if (end == text || errno == ERANGE || value < INT32_MIN || value > INT32_MAX) return std::nullopt;
-    while (*end == ' ' || *end == '\t') ++end;
-    if (*end != '\0') return std::nullopt;
+    if (end == text || errno == ERANGE || value < INT32_MIN || value > INT32_MAX)
+        return std::nullopt;
+    while (*end == ' ' || *end == '\t')
+        ++end;
+    if (*end != '\0')
+        return std::nullopt;
     return static_cast<int32_t>(value);
 }
 
@@ -97,7 +105,9 @@ fs::path Entry_Ignore_Case(const fs::path& folder, const char* name) {
 
 } // namespace
 
-Rebound_Tester_Config::Rebound_Tester_Config() { Reset_Config(); }
+Rebound_Tester_Config::Rebound_Tester_Config() {
+    Reset_Config();
+}
 
 void Rebound_Tester_Config::Set_App_Dir(const fs::path& dir) {
     App_Dir = dir;
@@ -109,7 +119,8 @@ void Rebound_Tester_Config::Set_App_Dir(const fs::path& dir) {
 }
 
 bool Rebound_Tester_Config::Load_Config() {
-    if (Config_File.empty()) return false;
+    if (Config_File.empty())
+        return false;
     std::error_code ec;
     bool missing = true;
     if (!fs::is_directory(Setting_Dir, ec)) {
@@ -131,24 +142,30 @@ bool Rebound_Tester_Config::Load_Config() {
         return false;
     }
     const char* section = Section().c_str();
-    if (const char* v = ini.GetValue(section, Area_Key().c_str(), nullptr)) Area_Template = v;
-    if (const char* v = ini.GetValue(section, Component_Key().c_str(), nullptr)) Component_Template = v;
+    if (const char* v = ini.GetValue(section, Area_Key().c_str(), nullptr))
+        Area_Template = v;
+    if (const char* v = ini.GetValue(section, Component_Key().c_str(), nullptr))
+        Component_Template = v;
     if (const char* v = ini.GetValue(section, Default_Key().c_str(), nullptr))
         Default_Print_Template = Parse_Integer(v).value_or(0);
-    if (const char* v = ini.GetValue(section, Header_Key().c_str(), nullptr)) Page_Header = v;
-    if (const char* v = ini.GetValue(section, Footer_Key().c_str(), nullptr)) Page_Footer = v;
+    if (const char* v = ini.GetValue(section, Header_Key().c_str(), nullptr))
+        Page_Header = v;
+    if (const char* v = ini.GetValue(section, Footer_Key().c_str(), nullptr))
+        Page_Footer = v;
     return true;
 }
 
 bool Rebound_Tester_Config::Save_Config() {
-    if (Config_File.empty()) return false;
+    if (Config_File.empty())
+        return false;
     CSimpleIniCaseA ini;
     Prepare(ini);
     std::error_code ec;
     // Other sections and keys of an existing file are kept; an unreadable one is not replaced.
     if (fs::exists(Config_File, ec)) {
         std::string data;
-        if (!Read_Whole_File(Config_File, data) || ini.LoadData(data) < 0) return false;
+        if (!Read_Whole_File(Config_File, data) || ini.LoadData(data) < 0)
+            return false;
     }
     const char* section = Section().c_str();
     const std::string number = std::to_string(Default_Print_Template);
@@ -160,7 +177,8 @@ bool Rebound_Tester_Config::Save_Config() {
         return false;
     std::string text;
     Crlf_Writer writer(text);
-    if (ini.Save(writer, false) < 0) return false;
+    if (ini.Save(writer, false) < 0)
+        return false;
     return Write_File_Atomic(Config_File, [&text](std::ostream& out) {
         out.write(text.data(), std::streamsize(text.size()));
         return bool(out);
@@ -173,7 +191,9 @@ void Rebound_Tester_Config::Reset_Config() {
     Default_Print_Template = 0;
 }
 
-fs::path Rebound_Tester_Config::Curve_Dir() const { return Entry_Ignore_Case(App_Dir, "curve"); }
+fs::path Rebound_Tester_Config::Curve_Dir() const {
+    return Entry_Ignore_Case(App_Dir, "curve");
+}
 
 fs::path Rebound_Tester_Config::Area_Report_Dir() const {
     return Entry_Ignore_Case(Entry_Ignore_Case(App_Dir, "Report"), "测区");

@@ -45,10 +45,13 @@ std::string Curve_Open_Message(const std::filesystem::path& path) {
 const R_Component* Pool_Ticked_Areas(const Rebound_Project& project, std::vector<_TESTAREA>& areas) {
     const R_Component* first = nullptr;
     for (const auto& c : project.Components) {
-        if (!c->Get_Checked()) continue;
-        if (!first) first = c.get();
+        if (!c->Get_Checked())
+            continue;
+        if (!first)
+            first = c.get();
         unsigned n = std::min(c->Areas_Number, R_Component::Max_Areas);
-        for (unsigned i = 0; i < n; ++i) areas.push_back(To_Test_Area(c->Area(i)));
+        for (unsigned i = 0; i < n; ++i)
+            areas.push_back(To_Test_Area(c->Area(i)));
     }
     return first;
 }
@@ -93,7 +96,8 @@ Batch_Result Run_Batch(const Rebound_Project& project, const std::filesystem::pa
     } catch (const std::bad_alloc&) {
         first = nullptr;
     }
-    if (!first) return Stopped(result, Gbk("没有有效的测区数据，或者测试数据少于2条！"));
+    if (!first)
+        return Stopped(result, Gbk("没有有效的测区数据，或者测试数据少于2条！"));
     result.Areas = areas.size();
     result.Curve_File = first->Curve_File.str();
     if (areas.size() < Small_Batch && !(ask && ask(Gbk("测区数不足5个, 是否计算？")))) {
@@ -102,15 +106,18 @@ Batch_Result Run_Batch(const Rebound_Project& project, const std::filesystem::pa
     }
     std::filesystem::path path;
     switch (Load_Curve_File(curve_dir, result.Curve_File, curve, path)) {
-    case Curve_Load::Open_Failed: return Stopped(result, Curve_Open_Message(path));
-    case Curve_Load::Read_Failed: return Stopped(result, Gbk("测强曲线读取失败！"));
-    case Curve_Load::Ok: break;
+    case Curve_Load::Open_Failed:
+        return Stopped(result, Curve_Open_Message(path));
+    case Curve_Load::Read_Failed:
+        return Stopped(result, Gbk("测强曲线读取失败！"));
+    case Curve_Load::Ok:
+        break;
     }
     return Evaluate_Batch(*first, areas, curve, engine);
 }
 
-Batch_Result Evaluate_Batch(const R_Component& first, std::vector<_TESTAREA>& areas, const Strength_Curve2& curve,
-                            Caculate2& engine) {
+Batch_Result Evaluate_Batch(const R_Component& first, std::vector<_TESTAREA>& areas,
+                            const Strength_Curve2& curve, Caculate2& engine) {
     Batch_Result result;
     result.Areas = areas.size();
     result.Curve_File = first.Curve_File.str();
@@ -120,7 +127,8 @@ Batch_Result Evaluate_Batch(const R_Component& first, std::vector<_TESTAREA>& ar
     engine.Use_Areas(areas.data(), areas.size());
     auto message = engine.Caculate_Component(curve);
     engine.Use_Record_Areas();
-    if (message) return Stopped(result, *message);
+    if (message)
+        return Stopped(result, *message);
     clone->From_Record(engine.Record);
     result.Outcome = Batch_Outcome::Done;
     result.Strength_Avg = clone->Strength_Avg;
@@ -128,7 +136,7 @@ Batch_Result Evaluate_Batch(const R_Component& first, std::vector<_TESTAREA>& ar
     result.Strength_Min = clone->Strength_Min;
     result.Strength_E = clone->Strength_E;
     result.Strength_Grade = clone->Strength_Grade;
-    result.Texts = Batch_Status_Texts(result.Areas, result.Strength_Avg, result.Strength_Sd, result.Strength_Min,
-                                      result.Strength_E, result.Strength_Grade);
+    result.Texts = Batch_Status_Texts(result.Areas, result.Strength_Avg, result.Strength_Sd,
+                                      result.Strength_Min, result.Strength_E, result.Strength_Grade);
     return result;
 }

@@ -58,5 +58,5 @@ Batch_Result Run_Batch(const Rebound_Project& project, const std::filesystem::pa
                        const std::function<bool(const std::string& question)>& ask, Caculate2& engine,
                        Strength_Curve2& curve);
 // The evaluation step of the batch, on the pooled areas with the batch curve already read.
-Batch_Result Evaluate_Batch(const R_Component& first, std::vector<_TESTAREA>& areas, const Strength_Curve2& curve,
-                            Caculate2& engine);
+Batch_Result Evaluate_Batch(const R_Component& first, std::vector<_TESTAREA>& areas,
+                            const Strength_Curve2& curve, Caculate2& engine);

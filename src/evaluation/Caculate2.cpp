@@ -23,11 +23,14 @@ constexpr double Estimate_Factor = 1.645;
 
 // Codes beyond their tables (possible only from an imported record) count as the last code,
 // the one whose label the window shows for them.
-uint8_t Depth_Code(uint8_t code) { return std::min(code, Last_Depth_Code); }
+uint8_t Depth_Code(uint8_t code) {
+    return std::min(code, Last_Depth_Code);
+}
 
 std::string Curve_Name(const _TESTCOMPONENT& record) {
     std::size_t n = 0;
-    while (n < 15 && record.Curve_File[n] != '\0') ++n;
+    while (n < 15 && record.Curve_File[n] != '\0')
+        ++n;
     return std::string(record.Curve_File, n);
 }
 
@@ -36,7 +39,8 @@ float Average_Rebound(const uint8_t (&rebounds)[16]) {
     std::memcpy(sorted, rebounds, sizeof sorted);
     std::sort(sorted, sorted + 16);
     int sum = 0;
-    for (int i = 3; i < 13; ++i) sum += sorted[i];
+    for (int i = 3; i < 13; ++i)
+        sum += sorted[i];
     float average = float(sum * 0.1);
     return average + S_Tolerance;
 }
@@ -44,8 +48,10 @@ float Average_Rebound(const uint8_t (&rebounds)[16]) {
 } // namespace
 
 float Unified_Pumped_Strength(float rebound, int column) {
-    if (!(double(rebound) >= 18.6)) rebound = 18.6f;
-    else if (double(rebound) > 52.8) rebound = 52.8f;
+    if (!(double(rebound) >= 18.6))
+        rebound = 18.6f;
+    else if (double(rebound) > 52.8)
+        rebound = 52.8f;
     double depth = double(float(column) * 0.5f);
     return float(0.034488 * std::pow(double(rebound), double(1.94f)) *
                  std::pow(10.0, double(-0.0173f) * depth));
@@ -63,8 +69,10 @@ void Caculate2::Use_Areas(_TESTAREA* areas, std::size_t count) {
 
 std::optional<std::string> Caculate2::Caculate_Component(const Strength_Curve2& curve) {
     Depth_Plan plan;
-    if (auto message = Plan_Depths(plan)) return message;
-    if (auto message = Check_Curve(curve, plan)) return message;
+    if (auto message = Plan_Depths(plan))
+        return message;
+    if (auto message = Check_Curve(curve, plan))
+        return message;
     Apply_Depths(plan);
     Caculate_Areas(curve);
     Caculate_Statistics();
@@ -72,14 +80,16 @@ std::optional<std::string> Caculate2::Caculate_Component(const Strength_Curve2& 
 }
 
 std::optional<std::string> Caculate2::Plan_Depths(Depth_Plan& plan) const {
-    if (Count == 0) return Gbk("无测区数据");
+    if (Count == 0)
+        return Gbk("无测区数据");
     std::size_t entered = 0;
     unsigned sum = 0;
     unsigned smallest = Last_Depth_Code;
     unsigned largest = 0;
     for (std::size_t i = 0; i < Count; ++i) {
         unsigned code = Depth_Code(Sequence[i].Depth_Index);
-        if (code == 0) continue;
+        if (code == 0)
+            continue;
         ++entered;
         sum += code - 1;
         smallest = std::min(smallest, code);
@@ -87,9 +97,12 @@ std::optional<std::string> Caculate2::Plan_Depths(Depth_Plan& plan) const {
     }
     const uint8_t style = Record.Depth_Input_Style;
     if (style == 0 || style == 1) {
-        if (style == 0 && double(entered) / double(Count) < Depth_Coverage) return Gbk("碳化深度录入不完整");
-        if (style == 1 && entered != Count) return Gbk("碳化深度录入不完整");
-        if (style == 0 && largest - smallest > Depth_Spread) return Gbk("碳化深度极值 > 2.0mm");
+        if (style == 0 && double(entered) / double(Count) < Depth_Coverage)
+            return Gbk("碳化深度录入不完整");
+        if (style == 1 && entered != Count)
+            return Gbk("碳化深度录入不完整");
+        if (style == 0 && largest - smallest > Depth_Spread)
+            return Gbk("碳化深度极值 > 2.0mm");
         float mean = float(double(sum) / double(entered));
         plan.Avg_Index = static_cast<uint8_t>(S_math::Half_Up(mean) + 1);
         plan.Max_Column = style == 0 ? plan.Avg_Index - 1 : int(largest) - 1;
@@ -100,9 +113,11 @@ std::optional<std::string> Caculate2::Plan_Depths(Depth_Plan& plan) const {
     return std::nullopt;
 }
 
-std::optional<std::string> Caculate2::Check_Curve(const Strength_Curve2& curve, const Depth_Plan& plan) const {
+std::optional<std::string> Caculate2::Check_Curve(const Strength_Curve2& curve,
+                                                  const Depth_Plan& plan) const {
     // Only table curves have an evaluation; another kind would leave strengths of an earlier run.
-    if (curve.Kind != 0) return Gbk("测强曲线类型不支持");
+    if (curve.Kind != 0)
+        return Gbk("测强曲线类型不支持");
     using Table_Lookup::Is_Usable;
     if (!Is_Usable(curve.Angle_Table) || curve.Angle_Table.Column_Count <= Last_Angle_Code ||
         !Is_Usable(curve.Side_Table) || curve.Side_Table.Column_Count <= Last_Side_Code ||
@@ -117,7 +132,8 @@ std::optional<std::string> Caculate2::Check_Curve(const Strength_Curve2& curve, 
 void Caculate2::Apply_Depths(const Depth_Plan& plan) {
     Record.Depth_Avg_Index = plan.Avg_Index;
     if (Record.Depth_Input_Style >= 2) {
-        for (std::size_t i = 0; i < Count; ++i) Sequence[i].Depth_Index = 1;
+        for (std::size_t i = 0; i < Count; ++i)
+            Sequence[i].Depth_Index = 1;
     }
 }
 
@@ -129,7 +145,8 @@ int Caculate2::Depth_Column(const _TESTAREA& area) const {
 void Caculate2::Caculate_Areas(const Strength_Curve2& curve) {
     static const std::string unified_curve = Gbk("统一2011.CUR");
     const bool unified = Curve_Name(Record) == unified_curve;
-    for (std::size_t i = 0; i < Count; ++i) Caculate_Area(Sequence[i], curve, unified);
+    for (std::size_t i = 0; i < Count; ++i)
+        Caculate_Area(Sequence[i], curve, unified);
 }
 
 void Caculate2::Caculate_Area(_TESTAREA& a, const Strength_Curve2& curve, bool unified) const {
@@ -161,10 +178,12 @@ void Caculate2::Caculate_Statistics() {
     bool out_of_range = false;
     for (std::size_t i = 0; i < n; ++i) {
         const float s = Sequence[i].Strength_Corrected;
-        if (s < minimum) minimum = s;
+        if (s < minimum)
+            minimum = s;
         sum = float(double(sum) + double(s));
         squares = float(double(squares) + double(s) * double(s));
-        if (!(s >= Lower_Limit) || s > Upper_Limit) out_of_range = true;
+        if (!(s >= Lower_Limit) || s > Upper_Limit)
+            out_of_range = true;
     }
     Record.Strength_Min = minimum;
     if (out_of_range) {
@@ -181,7 +200,8 @@ void Caculate2::Caculate_Statistics() {
     }
     Record.Strength_Avg = mean;
     Record.Strength_Sd = deviation;
-    Record.Strength_E = n < Estimate_Areas ? minimum : float(double(mean) - Estimate_Factor * double(deviation));
+    Record.Strength_E =
+        n < Estimate_Areas ? minimum : float(double(mean) - Estimate_Factor * double(deviation));
 }
 
 Caculate2& Engine() {

@@ -43,9 +43,12 @@ std::optional<std::string> Evaluate_Component(R_Component& component, const std:
                                               Caculate2& engine, Strength_Curve2& curve) {
     std::filesystem::path path;
     switch (Load_Curve_File(curve_dir, component.Curve_File.str(), curve, path)) {
-    case Curve_Load::Open_Failed: return Gbk("测强曲线文件打开失败！");
-    case Curve_Load::Read_Failed: return Gbk("测强曲线读取失败！");
-    case Curve_Load::Ok: break;
+    case Curve_Load::Open_Failed:
+        return Gbk("测强曲线文件打开失败！");
+    case Curve_Load::Read_Failed:
+        return Gbk("测强曲线读取失败！");
+    case Curve_Load::Ok:
+        break;
     }
     return Evaluate_Component_With(component, curve, engine);
 }
@@ -54,7 +57,8 @@ std::optional<std::string> Evaluate_Component_With(R_Component& component, const
                                                    Caculate2& engine) {
     component.To_Record(engine.Record);
     engine.Use_Record_Areas();
-    if (auto message = engine.Caculate_Component(curve)) return message;
+    if (auto message = engine.Caculate_Component(curve))
+        return message;
     Kept_Texts kept(component);
     component.From_Record(engine.Record);
     kept.Restore(component);

@@ -11,14 +11,18 @@ namespace {
 
 // A row index from a computed position, held to the rows the table has.
 int Row_Index(double position, int rows) {
-    if (!(position >= 1.0)) return 0;
-    if (position >= double(rows - 1)) return rows - 1;
+    if (!(position >= 1.0))
+        return 0;
+    if (position >= double(rows - 1))
+        return rows - 1;
     return static_cast<int>(position);
 }
 
 float Clamp_Key(float x, const S_Table& t) {
-    if (!(x >= t.Row_Min)) return t.Row_Min;
-    if (x > t.Row_Max) return t.Row_Max;
+    if (!(x >= t.Row_Min))
+        return t.Row_Min;
+    if (x > t.Row_Max)
+        return t.Row_Max;
     return x;
 }
 
@@ -27,7 +31,8 @@ float Value(const S_Table& t, int row, int column) {
 }
 
 int Clamp_Column(const S_Table& t, int column) {
-    if (column < 0) return 0;
+    if (column < 0)
+        return 0;
     return column < t.Column_Count ? column : t.Column_Count - 1;
 }
 
@@ -39,7 +44,8 @@ bool Is_Usable(const S_Table& t) {
 }
 
 float Nearest_Row(float x, const S_Table& t, int column) {
-    if (!Is_Usable(t)) return 0.0f;
+    if (!Is_Usable(t))
+        return 0.0f;
     x = Clamp_Key(x, t);
     // The quotient is rounded to a float before the half-up rounding.
     float q = float((double(x) - double(t.Row_Min)) / double(t.Row_Step));
@@ -48,7 +54,8 @@ float Nearest_Row(float x, const S_Table& t, int column) {
 }
 
 float Interpolated(float x, const S_Table& t, int column) {
-    if (!Is_Usable(t)) return 0.0f;
+    if (!Is_Usable(t))
+        return 0.0f;
     column = Clamp_Column(t, column);
     x = Clamp_Key(x, t);
     const double step = t.Row_Step;
@@ -57,7 +64,8 @@ float Interpolated(float x, const S_Table& t, int column) {
     float r0 = float(std::trunc(double(x) / step + tol) * step);
     float y0 = Value(t, row, column);
     // On the last row, and for a range that is not a whole number of steps, there is no next row.
-    if (r0 >= t.Row_Max || row + 1 >= t.Row_Count) return y0;
+    if (r0 >= t.Row_Max || row + 1 >= t.Row_Count)
+        return y0;
     float r1 = r0 + t.Row_Step;
     float y1 = Value(t, row + 1, column);
     float dy = y1 - y0;

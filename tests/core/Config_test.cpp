@@ -14,8 +14,9 @@ namespace {
 struct Config_File : ::testing::Test {
     fs::path home;
     void SetUp() override {
-        home = fs::temp_directory_path() /
-               ("qx580_config_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        home =
+            fs::temp_directory_path() /
+            ("qx580_config_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(home);
         fs::create_directories(home);
     }

@@ -89,7 +89,8 @@ TEST_F(Eval_Batch, Always_Evaluated_With_Mean_Depth_Of_The_Pool) {
     Batch_Result r = Evaluate_Batch(first, areas, curve, engine);
     ASSERT_EQ(r.Outcome, Batch_Outcome::Done);
     // Depths 0.5, 1.0, 1.0 mm: mean 0.83 rounds to 1.0 mm, column 2 for all six areas.
-    for (const _TESTAREA& a : areas) EXPECT_EQ(a.Strength_Corrected, 230.0f);
+    for (const _TESTAREA& a : areas)
+        EXPECT_EQ(a.Strength_Corrected, 230.0f);
 }
 
 TEST_F(Eval_Batch, Pooled_Depth_Coverage_Is_Checked) {
@@ -144,7 +145,8 @@ TEST(Eval_Batch_Run, Messages_Question_And_The_First_Ticked_Curve) {
     Add(project, {30, 31, 32}, true).Curve_File = "FIRST.CUR";
     Add(project, {30, 31, 32}, true).Curve_File = "SECOND.CUR";
     std::ofstream(dir / "SECOND.CUR") << "x";
-    const std::string first_missing = Gbk("测强曲线[") + Gbk_From_Path(dir / "FIRST.CUR") + Gbk("]文件打开失败！");
+    const std::string first_missing =
+        Gbk("测强曲线[") + Gbk_From_Path(dir / "FIRST.CUR") + Gbk("]文件打开失败！");
     Batch_Result six = Run_Batch(project, dir, answer(false), engine, curve);
     EXPECT_EQ(six.Message, first_missing) << "the batch curve is the first ticked component's";
     EXPECT_EQ(asked.size(), 0u) << "six pooled areas ask nothing";

@@ -33,7 +33,8 @@ std::string Bytes_Of(const R_Component& c) {
 TEST(Eval_Component, Results_Come_Back_And_The_Long_Texts_Are_Kept) {
     Strength_Curve2 curve;
     Make_Stepped_Curve(curve);
-    for (int r = 0; r < curve.Pump_Table.Row_Count; ++r) curve.Pump_Table.Set_Value(r, 0, 2.0f);
+    for (int r = 0; r < curve.Pump_Table.Row_Count; ++r)
+        curve.Pump_Table.Set_Value(r, 0, 2.0f);
     Caculate2 engine;
     R_Component c;
     Fill(c, {30, 31, 32, 33, 34, 35, 36, 37, 38, 39}, 5);
@@ -99,8 +100,10 @@ TEST(Eval_Component, Curve_File_Must_Be_A_Plain_Name_In_The_Curve_Folder) {
         const char* curve_file;
         const char* message;
     } const cases[] = {
-        {"MISSING.CUR", "测强曲线文件打开失败！"},   {"../OUTSIDE.CUR", "测强曲线文件打开失败！"},
-        {"", "测强曲线文件打开失败！"},              {"FOLDER.CUR", "测强曲线文件打开失败！"},
+        {"MISSING.CUR", "测强曲线文件打开失败！"},
+        {"../OUTSIDE.CUR", "测强曲线文件打开失败！"},
+        {"", "测强曲线文件打开失败！"},
+        {"FOLDER.CUR", "测强曲线文件打开失败！"},
         {"GARBAGE.CUR", "测强曲线读取失败！"}, // found ignoring case, then refused by the reader
     };
     for (const auto& k : cases) {

@@ -19,7 +19,8 @@ struct Engine_Run {
     void Set_Areas(const std::vector<_TESTAREA>& areas, uint8_t style = 2) {
         engine.Record.Depth_Input_Style = style;
         engine.Record.Areas_Number = static_cast<uint8_t>(areas.size());
-        for (std::size_t i = 0; i < areas.size(); ++i) engine.Record.Areas[i] = areas[i];
+        for (std::size_t i = 0; i < areas.size(); ++i)
+            engine.Record.Areas[i] = areas[i];
         engine.Use_Record_Areas();
     }
     std::optional<std::string> Run() { return engine.Caculate_Component(curve); }
@@ -33,7 +34,8 @@ struct Engine_Run {
 
 std::vector<_TESTAREA> Areas_Of(std::initializer_list<int> readings) {
     std::vector<_TESTAREA> areas;
-    for (int r : readings) areas.push_back(Area_Of(r));
+    for (int r : readings)
+        areas.push_back(Area_Of(r));
     return areas;
 }
 
@@ -43,10 +45,13 @@ TEST(Eval_Average_Rebound, Drops_Three_Lowest_And_Highest_And_Adds_The_Tolerance
     Engine_Run run;
     _TESTAREA shuffled = Area_Of(0);
     const int readings[16] = {35, 20, 27, 22, 33, 21, 30, 24, 34, 26, 23, 29, 31, 25, 28, 32};
-    for (int i = 0; i < 16; ++i) shuffled.Rebounds[i] = static_cast<uint8_t>(readings[i]);
+    for (int i = 0; i < 16; ++i)
+        shuffled.Rebounds[i] = static_cast<uint8_t>(readings[i]);
     _TESTAREA sum_355 = Area_Of(35);
-    for (int i = 0; i < 3; ++i) sum_355.Rebounds[i] = 30, sum_355.Rebounds[15 - i] = 40;
-    for (int i = 8; i < 13; ++i) sum_355.Rebounds[i] = 36;
+    for (int i = 0; i < 3; ++i)
+        sum_355.Rebounds[i] = 30, sum_355.Rebounds[15 - i] = 40;
+    for (int i = 8; i < 13; ++i)
+        sum_355.Rebounds[i] = 36;
     run.Set_Areas({shuffled, Area_Of(35), Area_Of(0), sum_355, Area_Of(255)});
     ASSERT_EQ(run.Run(), std::nullopt);
     EXPECT_EQ(run.Area(0).Rebound_Avg, 27.500006f);
@@ -73,7 +78,8 @@ TEST_P(Eval_Depth, Checks_And_Columns) {
     Engine_Run run;
     Make_Stepped_Curve(run.curve, 13, 100.0f); // strength 30 + 100 x column
     std::vector<_TESTAREA> areas;
-    for (uint8_t d : c.depths) areas.push_back(Area_Of(30, d));
+    for (uint8_t d : c.depths)
+        areas.push_back(Area_Of(30, d));
     run.Set_Areas(areas, c.style);
     run.engine.Record.Depth_Avg_Index = 9;
     Test_Component_Bytes before = run.Bytes();
@@ -98,7 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Depth_Case{"empty set", 0, {}, "无测区数据", 0, {}},
         Depth_Case{"empty set, style all", 1, {}, "无测区数据", 0, {}},
-        Depth_Case{"30 percent passes", 0, {3, 0, 0, 3, 0, 0, 3, 0, 0, 0}, nullptr, 3, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2}},
+        Depth_Case{"30 percent passes",
+                   0,
+                   {3, 0, 0, 3, 0, 0, 3, 0, 0, 0},
+                   nullptr,
+                   3,
+                   {2, 2, 2, 2, 2, 2, 2, 2, 2, 2}},
         Depth_Case{"20 percent fails", 0, {3, 0, 0, 3, 0, 0, 0, 0, 0, 0}, "碳化深度录入不完整", 0, {}},
         Depth_Case{"spread 2.0 mm passes", 0, {1, 5}, nullptr, 3, {2, 2}},
         Depth_Case{"spread 2.5 mm fails", 0, {1, 6}, "碳化深度极值 > 2.0mm", 0, {}},
@@ -112,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
         Depth_Case{"code above 13 in the spread", 0, {200, 9}, nullptr, 11, {10, 10}}),
     [](const auto& info) {
         std::string name;
-        for (const char* p = info.param.what; *p; ++p) name += std::isalnum((unsigned char)*p) ? *p : '_';
+        for (const char* p = info.param.what; *p; ++p)
+            name += std::isalnum((unsigned char)*p) ? *p : '_';
         return name;
     });
 
@@ -120,13 +132,16 @@ TEST(Eval_Corrections, Nearest_Row_Of_Angle_And_Face_Tables) {
     Engine_Run run;
     S_Table& angle = run.curve.Angle_Table;
     for (int r = 0; r < angle.Row_Count; ++r)
-        for (int c = 0; c < 9; ++c) angle.Set_Value(r, c, float(r) + 0.01f * float(c));
+        for (int c = 0; c < 9; ++c)
+            angle.Set_Value(r, c, float(r) + 0.01f * float(c));
     // The face table holds its column number, so Side_Corr shows which column was read.
     S_Table& side = run.curve.Side_Table;
     for (int r = 0; r < side.Row_Count; ++r)
-        for (int c = 0; c < 3; ++c) side.Set_Value(r, c, -1.0f * float(c));
+        for (int c = 0; c < 3; ++c)
+            side.Set_Value(r, c, -1.0f * float(c));
     _TESTAREA a255 = Area_Of(25);
-    for (int i = 8; i < 16; ++i) a255.Rebounds[i] = 26; // middle ten: five 25s and five 26s
+    for (int i = 8; i < 16; ++i)
+        a255.Rebounds[i] = 26; // middle ten: five 25s and five 26s
     std::vector<_TESTAREA> areas = {a255, Area_Of(19, 1, 3), Area_Of(55, 1, 8, 1), Area_Of(30, 1, 12, 7)};
     run.Set_Areas(areas);
     ASSERT_EQ(run.Run(), std::nullopt);
@@ -143,8 +158,10 @@ TEST(Eval_Corrections, Nearest_Row_Of_Angle_And_Face_Tables) {
 
 TEST(Eval_Corrections, Face_Lookup_Uses_The_Angle_Corrected_Value) {
     Engine_Run run;
-    for (int r = 0; r < run.curve.Angle_Table.Row_Count; ++r) run.curve.Angle_Table.Set_Value(r, 1, -5.0f);
-    for (int r = 0; r < run.curve.Side_Table.Row_Count; ++r) run.curve.Side_Table.Set_Value(r, 0, float(r));
+    for (int r = 0; r < run.curve.Angle_Table.Row_Count; ++r)
+        run.curve.Angle_Table.Set_Value(r, 1, -5.0f);
+    for (int r = 0; r < run.curve.Side_Table.Row_Count; ++r)
+        run.curve.Side_Table.Set_Value(r, 0, float(r));
     run.Set_Areas({Area_Of(40, 1, 1)});
     ASSERT_EQ(run.Run(), std::nullopt);
     EXPECT_EQ(run.Area(0).Side_Corr, 15.0f) << "40.000005 - 5 is on row 15 of the face table";
@@ -159,7 +176,8 @@ TEST(Eval_Pumped, Unified_Formula_Values) {
                        {18.0f, 0, 10.012054f}, {18.6f, 0, 10.012054f}, {55.0f, 0, 75.784065f},
                        {52.8f, 0, 75.784065f}};
     for (const auto& c : cases)
-        EXPECT_EQ(Unified_Pumped_Strength(c.rebound, c.column), c.strength) << c.rebound << " at " << c.column;
+        EXPECT_EQ(Unified_Pumped_Strength(c.rebound, c.column), c.strength)
+            << c.rebound << " at " << c.column;
 }
 
 TEST(Eval_Pumped, Curve_Name_And_Tag_Choose_Formula_Or_Table) {
@@ -170,12 +188,16 @@ TEST(Eval_Pumped, Curve_Name_And_Tag_Choose_Formula_Or_Table) {
         uint8_t tag;
         bool formula;
         float pump_corr;
-    } const cases[] = {{unified, 1, true, 0.0f}, {lower, 1, false, 1.5f}, {"OTHER.CUR", 1, false, 1.5f},
-                       {unified, 0, false, 0.0f}, {unified, 2, false, 0.0f}};
+    } const cases[] = {{unified, 1, true, 0.0f},
+                       {lower, 1, false, 1.5f},
+                       {"OTHER.CUR", 1, false, 1.5f},
+                       {unified, 0, false, 0.0f},
+                       {unified, 2, false, 0.0f}};
     for (const auto& c : cases) {
         Engine_Run run;
         for (int r = 0; r < run.curve.Pump_Table.Row_Count; ++r)
-            for (int k = 0; k < 5; ++k) run.curve.Pump_Table.Set_Value(r, k, 1.5f);
+            for (int k = 0; k < 5; ++k)
+                run.curve.Pump_Table.Set_Value(r, k, 1.5f);
         Set_Curve_Name(run.engine.Record, c.name);
         run.engine.Record.Pump_Tag = c.tag;
         run.Set_Areas({Area_Of(30, 3)}, 1);
@@ -190,7 +212,8 @@ TEST(Eval_Pumped, Curve_Name_And_Tag_Choose_Formula_Or_Table) {
 TEST(Eval_Pumped, No_Correction_Beyond_The_Pumped_Table_Columns) {
     Engine_Run run;
     for (int r = 0; r < run.curve.Pump_Table.Row_Count; ++r)
-        for (int k = 0; k < 5; ++k) run.curve.Pump_Table.Set_Value(r, k, 1.5f);
+        for (int k = 0; k < 5; ++k)
+            run.curve.Pump_Table.Set_Value(r, k, 1.5f);
     Set_Curve_Name(run.engine.Record, "OTHER.CUR");
     run.engine.Record.Pump_Tag = 1;
     _TESTAREA deep = Area_Of(30, 7); // 3.0 mm: column 6, the table has 5
@@ -253,7 +276,12 @@ struct Stats_Case {
 TEST(Eval_Statistics, Mean_Deviation_Minimum_Estimate) {
     const Stats_Case cases[] = {
         {"ten areas 30..39", {30, 31, 32, 33, 34, 35, 36, 37, 38, 39}, 34.5f, 3.0276504f, 30.0f, 29.519516f},
-        {"nine areas: estimate is the minimum", {38, 31, 32, 33, 34, 35, 36, 37, 30}, 34.0f, 2.7386129f, 30.0f, 30.0f},
+        {"nine areas: estimate is the minimum",
+         {38, 31, 32, 33, 34, 35, 36, 37, 30},
+         34.0f,
+         2.7386129f,
+         30.0f,
+         30.0f},
         {"one area", {25}, 25.0f, 0.0f, 25.0f, 25.0f},
         {"one area below 10", {30, 9, 40}, 0.0f, 0.0f, 9.0f, 9.0f},
         {"one area above 60", {45, 65}, 0.0f, 0.0f, 45.0f, 45.0f},
@@ -262,7 +290,8 @@ TEST(Eval_Statistics, Mean_Deviation_Minimum_Estimate) {
     for (const auto& c : cases) {
         Engine_Run run;
         std::vector<_TESTAREA> areas;
-        for (int s : c.strengths) areas.push_back(Area_Of(s));
+        for (int s : c.strengths)
+            areas.push_back(Area_Of(s));
         run.Set_Areas(areas);
         ASSERT_EQ(run.Run(), std::nullopt) << c.what;
         const _TESTCOMPONENT& r = run.engine.Record;

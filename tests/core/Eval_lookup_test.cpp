@@ -10,12 +10,17 @@ namespace {
 S_Table Table(float lo, float hi, float step, float (*f)(int)) {
     S_Table t;
     EXPECT_TRUE(t.Set_Layout(1, lo, hi, step));
-    for (int r = 0; r < t.Row_Count; ++r) t.Set_Value(r, 0, f(r));
+    for (int r = 0; r < t.Row_Count; ++r)
+        t.Set_Value(r, 0, f(r));
     return t;
 }
 
-float Ten_Per_Row(int r) { return 10.0f + 2.0f * float(r); }
-float Row_Number(int r) { return float(r); }
+float Ten_Per_Row(int r) {
+    return 10.0f + 2.0f * float(r);
+}
+float Row_Number(int r) {
+    return float(r);
+}
 
 } // namespace
 
