@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <QStyle>
 #include <QStyleFactory>
 
 namespace App_Look {
@@ -55,6 +56,12 @@ QIcon Icon(const char* theme_name, const QString& glyph, const QColor& colour) {
     painter.setFont(font);
     painter.drawText(badge.rect(), Qt::AlignCenter, glyph);
     return QIcon(badge);
+}
+
+QIcon Icon(const char* theme_name, int standard_pixmap) {
+    const QString name = QString::fromLatin1(theme_name);
+    if (QIcon::hasThemeIcon(name)) return QIcon::fromTheme(name);
+    return QApplication::style()->standardIcon(static_cast<QStyle::StandardPixmap>(standard_pixmap));
 }
 
 } // namespace App_Look

@@ -11,5 +11,7 @@ void Apply();
 
 // A toolbar image: the desktop theme's icon when it has one, else a small drawn badge.
 QIcon Icon(const char* theme_name, const QString& glyph, const QColor& colour);
+// The same with one of Qt's standard images before the drawn badge.
+QIcon Icon(const char* theme_name, int standard_pixmap);
 
 } // namespace App_Look

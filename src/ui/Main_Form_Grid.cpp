@@ -57,6 +57,12 @@ void TMain_Form::Build_Grid() {
     for (int i = 0; i < 16; ++i) grid->setColumnWidth(i + 1, Reading_Widths[i]);
     for (int column = Deep_Column; column < Grid_Columns; ++column) grid->setColumnWidth(column, 40);
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    // The narrow result columns must show "<10.0" and ">60.0" whole.
+    grid->setTextElideMode(Qt::ElideNone);
+    QFont font = grid->font();
+    font.setPixelSize(12);
+    grid->setFont(font);
+    grid->horizontalHeader()->setFont(font);
     Grid_Delegate = new Areas_Grid_Delegate(grid);
     Grid_Delegate->Set_Edit_Handler(
         [this](int column, int row, const QString& text) { Areas_GridSetEditText(column, row, text); });
