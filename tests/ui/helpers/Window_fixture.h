@@ -9,6 +9,7 @@
 #include "ui_Main_Form_Unit.h"
 #include "ui_Permission_Setting_Form_Unit.h"
 #include "ui_Project_Info_Form_Unit.h"
+#include "util/File_helpers.h"
 #include "util/Gbk_codec.h"
 #include "util/S_clock.h"
 
