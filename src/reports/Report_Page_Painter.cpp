@@ -12,9 +12,12 @@ namespace {
 constexpr qreal Layout_Dpi = 96.0;
 constexpr qreal Gap = 8.0;
 
+// Latin text and digits in a Latin face, Chinese in Song style: the CJK faces' own digits do not
+// survive text extraction from a PDF, and a mailed report must stay searchable.
 QFont Report_Font() {
     QFont font;
-    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"),
+    font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Nimbus Roman"),
+                      QStringLiteral("DejaVu Serif"), QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"),
                       QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Droid Sans Fallback")});
     font.setPointSizeF(10.5);
     return font;
