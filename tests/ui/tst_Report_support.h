@@ -114,7 +114,8 @@ inline QString Squeezed(QString text) {
     return text;
 }
 
-// The text of a PDF as pdftotext gives it (pages separated by form feeds).
+// The text of a PDF as pdftotext gives it (pages separated by form feeds), in compatibility form
+// (full-width punctuation as ASCII).
 inline QString Pdf_Text(const std::filesystem::path& pdf, bool layout = false) {
     QProcess process;
     QStringList args;
