@@ -10,7 +10,8 @@ QWidget* Curve_Grid_Delegate::createEditor(QWidget* parent, const QStyleOptionVi
     int row = index.row();
     int column = index.column();
     connect(editor, &QLineEdit::textEdited, self,
-            [self, editor, row, column](const QString& text) { emit self->Text_Edited(row, column, editor, text); });
+            [self, row, column](const QString& text) { emit self->Text_Edited(row, column, text); });
+    emit self->Editor_Opened(row, column, editor);
     return editor;
 }
 

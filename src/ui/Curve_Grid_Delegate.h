@@ -19,6 +19,7 @@ public:
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
 
 signals:
-    void Text_Edited(int row, int column, QLineEdit* editor, const QString& text);
+    void Editor_Opened(int row, int column, QLineEdit* editor);
+    void Text_Edited(int row, int column, const QString& text);
     void Editing_Ended(int row, int column);
 };

@@ -124,7 +124,9 @@ void TModify_Strength_Curve_Form::Connect_Actions() {
     connect(Curve_Selected_Cb, &QComboBox::activated, this, &F::Curve_Selected_CbSelect);
     connect(Curve_Grid, &QTableWidget::currentCellChanged, this,
             [this](int row, int column, int, int) { Grid_Current_Changed(row, column); });
-    connect(Delegate, &Curve_Grid_Delegate::Text_Edited, this, &F::Grid_Text_Edited);
+    connect(Delegate, &Curve_Grid_Delegate::Editor_Opened, this, &F::Grid_Editor_Opened);
+    connect(Delegate, &Curve_Grid_Delegate::Text_Edited, this,
+            [this](int row, int column, const QString& text) { Curve_GridSetEditText(column + 1, row + 1, text); });
     connect(Delegate, &Curve_Grid_Delegate::Editing_Ended, this, [this](int row, int column) {
         if (Editor_R == row + 1 && Editor_C == column + 1) Editor_C = Editor_R = -1;
         Show_Cell(row, column);
@@ -228,11 +230,10 @@ void TModify_Strength_Curve_Form::Curve_GridSelectCell(int C, int R) {
 
 // ---- typing ----
 
-void TModify_Strength_Curve_Form::Grid_Text_Edited(int row, int column, QLineEdit* editor, const QString& text) {
+void TModify_Strength_Curve_Form::Grid_Editor_Opened(int row, int column, QLineEdit* editor) {
     Editor = editor;
     Editor_C = column + 1;
     Editor_R = row + 1;
-    Curve_GridSetEditText(column + 1, row + 1, text);
 }
 
 void TModify_Strength_Curve_Form::Set_Cell_Text(int C, int R, const QString& text) {

@@ -45,6 +45,8 @@ public:
     QString Cell_Text(int C, int R) const;
     // A chosen name with ".cur" appended unless its extension is exactly ".cur".
     static QString With_Cur_Extension(const QString& path);
+    // The open cell editor, or null.
+    QLineEdit* Cell_Editor() const { return Editor_C > 0 ? Editor.data() : nullptr; }
 
     Strength_Curve2& Curve() const;
 
@@ -66,7 +68,7 @@ private:
     void Set_Cell_Text(int C, int R, const QString& text);
     void Advance(int C, int R);
     void Grid_Current_Changed(int row, int column);
-    void Grid_Text_Edited(int row, int column, QLineEdit* editor, const QString& text);
+    void Grid_Editor_Opened(int row, int column, QLineEdit* editor);
     bool Write_Curve(const QString& path) const;
 
     Curve_Grid_Delegate* Delegate;
