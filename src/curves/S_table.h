@@ -21,7 +21,9 @@ public:
 
     float Get_Value(int row, int column) const { return Values[std::size_t(row) * Column_Count + column]; }
     float Get_Value_At(int index) const { return Values[std::size_t(index)]; }
-    void Set_Value(int row, int column, float value) { Values[std::size_t(row) * Column_Count + column] = value; }
+    void Set_Value(int row, int column, float value) {
+        Values[std::size_t(row) * Column_Count + column] = value;
+    }
     void Set_Title(int column, const S_String& text) { Titles[std::size_t(column)] = text; }
     const S_String& Get_Title(int column) const { return Titles[std::size_t(column)]; }
 

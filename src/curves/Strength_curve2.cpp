@@ -16,17 +16,21 @@ void Strength_Curve2::Reset() {
 }
 
 bool Strength_Curve2::Set_Angle_Table(float row_min, float row_max, float row_step) {
-    if (!Angle_Table.Set_Layout(9, row_min, row_max, row_step)) return false;
+    if (!Angle_Table.Set_Layout(9, row_min, row_max, row_step))
+        return false;
     static const char* const labels[9] = {"0", "30", "-30", "45", "-45", "60", "-60", "90", "-90.0"};
-    for (int i = 0; i < 9; ++i) Angle_Table.Set_Title(i, labels[i]);
+    for (int i = 0; i < 9; ++i)
+        Angle_Table.Set_Title(i, labels[i]);
     return true;
 }
 
 bool Strength_Curve2::Set_Side_Table(float row_min, float row_max, float row_step) {
-    if (!Side_Table.Set_Layout(3, row_min, row_max, row_step)) return false;
+    if (!Side_Table.Set_Layout(3, row_min, row_max, row_step))
+        return false;
     // GBK bytes of 侧面, 表面, 底面.
     static const char* const labels[3] = {"\xb2\xe0\xc3\xe6", "\xb1\xed\xc3\xe6", "\xb5\xd7\xc3\xe6"};
-    for (int i = 0; i < 3; ++i) Side_Table.Set_Title(i, labels[i]);
+    for (int i = 0; i < 3; ++i)
+        Side_Table.Set_Title(i, labels[i]);
     return true;
 }
 
@@ -45,13 +49,15 @@ void Depth_Labels(S_Table& table) {
 } // namespace
 
 bool Strength_Curve2::Set_Strength_Table(int columns, float row_min, float row_max, float row_step) {
-    if (!Strength_Table.Set_Layout(columns, row_min, row_max, row_step)) return false;
+    if (!Strength_Table.Set_Layout(columns, row_min, row_max, row_step))
+        return false;
     Depth_Labels(Strength_Table);
     return true;
 }
 
 bool Strength_Curve2::Set_Pump_Table(int columns, float row_min, float row_max, float row_step) {
-    if (!Pump_Table.Set_Layout(columns, row_min, row_max, row_step)) return false;
+    if (!Pump_Table.Set_Layout(columns, row_min, row_max, row_step))
+        return false;
     Depth_Labels(Pump_Table);
     return true;
 }

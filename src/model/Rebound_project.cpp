@@ -80,6 +80,8 @@ bool Rebound_Project::Read(std::istream& in) {
 }
 
 bool Rebound_Project::Load(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     try {
@@ -114,8 +116,12 @@ std::string Format_Message(const char* utf8_format, const std::string& gbk_arg) 
 bool Import_Component_File(Rebound_Project& project, const std::filesystem::path& file,
                            const std::string& display_name,
                            const std::function<void(const std::string& message)>& report) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    // A folder opens as a stream on some systems and would read as an empty component file.
+    std::error_code ec;
+    bool folder = std::filesystem::is_directory(file, ec);
+    std::ifstream in;
+    if (!folder) in.open(file, std::ios::binary);
+    if (folder || !in) {
         report(Format_Message("构件文件[%s]打开失败！", display_name));
         return true;
     }

@@ -25,11 +25,15 @@ public:
     std::size_t size() const { return Data.size(); }
     bool empty() const { return Data.empty(); }
     bool operator==(const S_String& other) const = default;
+    // Exact overloads, so that comparing with a literal or a std::string is not ambiguous.
     bool operator==(std::string_view other) const { return Data == other; }
+    bool operator==(const std::string& other) const { return Data == other; }
+    bool operator==(const char* other) const { return other && Data == other; }
 
     bool Write(std::ostream& out) const;
     // Keeps the former text on failure; a stored NUL ends the text. The length is never trusted
-    // for allocation: bytes are taken as the stream delivers them.
+    // for allocation: it is checked against what the stream still holds, and bytes are taken in
+    // bounded steps where the stream cannot tell.
     bool Read(std::istream& in);
 
     std::string Data;

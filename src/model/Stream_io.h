@@ -34,6 +34,20 @@ inline bool Read_Bytes(std::istream& in, void* dst, std::size_t n) {
 
 inline bool Read_U8(std::istream& in, uint8_t& v) { return Read_Bytes(in, &v, 1); }
 
+// Bytes left between the read position and the end, when the stream can tell (files and strings
+// can; a pipe cannot). The read position and the stream's state are left as they were.
+inline bool Remaining_Bytes(std::istream& in, std::uint64_t& left) {
+    std::streambuf* buf = in.rdbuf();
+    if (!buf || !in.good()) return false;
+    const std::streampos failed(std::streamoff(-1));
+    std::streampos here = buf->pubseekoff(0, std::ios::cur, std::ios::in);
+    if (here == failed) return false;
+    std::streampos end = buf->pubseekoff(0, std::ios::end, std::ios::in);
+    if (end == failed || buf->pubseekpos(here, std::ios::in) == failed || end < here) return false;
+    left = static_cast<std::uint64_t>(std::streamoff(end - here));
+    return true;
+}
+
 inline bool Read_U32(std::istream& in, uint32_t& v) {
     unsigned char b[4];
     if (!Read_Bytes(in, b, 4)) return false;

@@ -49,7 +49,8 @@ std::string Fold(std::string_view s) {
 } // namespace
 
 std::optional<fs::path> Find_Entry_Ignore_Case(const fs::path& folder, std::string_view name) {
-    if (name.empty()) return std::nullopt;
+    // Only an entry of the folder itself: "..", "." or a path would lead elsewhere.
+    if (!Is_Plain_File_Name(name)) return std::nullopt;
     std::error_code ec;
     fs::path exact = folder / fs::path(std::u8string(name.begin(), name.end()));
     if (fs::exists(exact, ec)) return exact;
@@ -66,7 +67,7 @@ std::optional<fs::path> Find_Entry_Ignore_Case(const fs::path& folder, std::stri
 }
 
 std::optional<fs::path> Find_Plain_File(const fs::path& folder, std::string_view gbk_name) {
-    if (!Is_Plain_File_Name(gbk_name)) return std::nullopt;
+    // Judged on the decoded name: a GBK trail byte may be 0x5C, which is no separator there.
     std::string utf8 = Gbk_To_Utf8(gbk_name);
     if (!Is_Plain_File_Name(utf8)) return std::nullopt;
     auto found = Find_Entry_Ignore_Case(folder, utf8);
@@ -92,35 +93,54 @@ bool Flush_To_Disk(const fs::path& file) {
 
 } // namespace
 
-bool Write_File_Atomic(const fs::path& target, const std::function<bool(std::ostream&)>& writer) {
-    std::error_code ec;
+namespace {
+
+// A fresh name beside the target; empty when none is free. The name is built on the path itself so
+// that a non-ASCII target name survives on every platform.
+fs::path Temporary_Beside(const fs::path& target) {
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
     std::random_device rd;
-    fs::path temp;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        temp = folder / fs::path(target.filename().string() + ".tmp" + std::to_string(rd() % 1000000));
-        if (!fs::exists(temp, ec)) break;
+    std::error_code ec;
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        fs::path name = target.filename();
+        name += ".tmp" + std::to_string(rd() % 1000000);
+        fs::path temp = folder / name;
+        if (!fs::exists(temp, ec) && !ec) return temp;
     }
+    return {};
+}
+
+bool Write_Temporary(const fs::path& temp, const std::function<bool(std::ostream&)>& writer) {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
     bool ok = false;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        try {
-            ok = writer(out);
-        } catch (...) {
-            ok = false;
-        }
-        out.flush();
-        ok = ok && out.good();
-        out.close();
-        ok = ok && !out.fail();
+    try {
+        ok = writer(out);
+    } catch (...) {
+        ok = false;
     }
-    ok = ok && Flush_To_Disk(temp);
+    out.flush();
+    ok = ok && out.good();
+    out.close();
+    return ok && !out.fail();
+}
+
+} // namespace
+
+bool Write_File_Atomic(const fs::path& target, const std::function<bool(std::ostream&)>& writer) try {
+    std::error_code ec;
+    // Renaming over a folder would fail only after the whole write; refuse it at once.
+    if (target.filename().empty() || fs::is_directory(target, ec)) return false;
+    fs::path temp = Temporary_Beside(target);
+    if (temp.empty()) return false;
+    bool ok = Write_Temporary(temp, writer) && Flush_To_Disk(temp);
     if (ok) {
         fs::rename(temp, target, ec);
         ok = !ec;
     }
     if (!ok) fs::remove(temp, ec);
     return ok;
+} catch (...) {
+    return false;
 }

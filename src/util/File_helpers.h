@@ -12,11 +12,13 @@ std::filesystem::path Path_From_Gbk(std::string_view gbk);
 std::string Gbk_From_Path(const std::filesystem::path& path);
 
 // True for a bare file name: not empty, no separator, no drive, not "." or "..", not absolute.
-// Names from records and settings must pass this before they are looked up.
+// Names from records and settings must pass this before they are looked up. The name is UTF-8:
+// a GBK name must be decoded first, since its trail bytes may be 0x5C ('\\').
 bool Is_Plain_File_Name(std::string_view name);
 
 // The entry of `folder` called `name` (UTF-8), ignoring case when no exact match exists: the home
-// folders come from systems that treat "Report" and "report" as one. Empty when nothing matches.
+// folders come from systems that treat "Report" and "report" as one. Empty when nothing matches
+// or when `name` is not a plain file name.
 std::optional<std::filesystem::path> Find_Entry_Ignore_Case(const std::filesystem::path& folder,
                                                             std::string_view name);
 
