@@ -74,8 +74,8 @@ void TModify_Strength_Curve_Form::Setup_Grid() {
     Curve_Grid->setFont(font);
     Curve_Grid->horizontalHeader()->setFont(font);
     Curve_Grid->verticalHeader()->setFont(font);
-    Curve_Grid->horizontalHeader()->setDefaultSectionSize(40);
     Curve_Grid->horizontalHeader()->setMinimumSectionSize(20);
+    Curve_Grid->horizontalHeader()->setDefaultSectionSize(40);
     Curve_Grid->verticalHeader()->setMinimumSectionSize(20);
     Curve_Grid->verticalHeader()->setDefaultSectionSize(20);
     Curve_Grid->verticalHeader()->setMinimumWidth(40);
