@@ -3,8 +3,8 @@
 #include "curves/S_table.h"
 #include "util/Gbk_codec.h"
 
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <system_error>
@@ -13,33 +13,42 @@
 namespace {
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
     return s;
 }
 
-bool Is_Digit(char c) { return c >= '0' && c <= '9'; }
+bool Is_Digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Skips a run of digits from `i`; returns how many there were.
 std::size_t Skip_Digits(std::string_view s, std::size_t& i) {
     std::size_t start = i;
-    while (i < s.size() && Is_Digit(s[i])) ++i;
+    while (i < s.size() && Is_Digit(s[i]))
+        ++i;
     return i - start;
 }
 
 bool Is_Decimal_Form(std::string_view s) {
     std::size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
     std::size_t digits = Skip_Digits(s, i);
     if (i < s.size() && s[i] == '.') {
         ++i;
         digits += Skip_Digits(s, i);
     }
-    if (digits == 0) return false;
+    if (digits == 0)
+        return false;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-        if (Skip_Digits(s, i) == 0) return false;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        if (Skip_Digits(s, i) == 0)
+            return false;
     }
     return i == s.size();
 }
@@ -48,27 +57,34 @@ bool Is_Decimal_Form(std::string_view s) {
 
 std::optional<double> Read_Decimal_Text(std::string_view text) {
     std::string_view s = Trim(text);
-    if (!Is_Decimal_Form(s)) return std::nullopt;
-    if (s.front() == '+') s.remove_prefix(1);
+    if (!Is_Decimal_Form(s))
+        return std::nullopt;
+    if (s.front() == '+')
+        s.remove_prefix(1);
     double value = 0.0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value)) return std::nullopt;
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value))
+        return std::nullopt;
     return value;
 }
 
 std::optional<float> Read_Float_Text(std::string_view text) {
     auto value = Read_Decimal_Text(text);
-    if (!value || !(std::fabs(*value) <= double(FLT_MAX))) return std::nullopt;
+    if (!value || !(std::fabs(*value) <= double(FLT_MAX)))
+        return std::nullopt;
     return static_cast<float>(*value);
 }
 
 std::optional<int> Read_Whole_Text(std::string_view text) {
     std::string_view s = Trim(text);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    if (s.empty() || s.front() == '+') return std::nullopt;
+    if (!s.empty() && s.front() == '+')
+        s.remove_prefix(1);
+    if (s.empty() || s.front() == '+')
+        return std::nullopt;
     int value = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    if (ec != std::errc() || end != s.data() + s.size())
+        return std::nullopt;
     return value;
 }
 
@@ -88,10 +104,12 @@ float Curve_Row_Value(const S_Table& table, int row) {
 namespace {
 
 std::string Csv_Field(const std::string& utf8) {
-    if (utf8.find_first_of(",\"\r\n") == std::string::npos) return utf8;
+    if (utf8.find_first_of(",\"\r\n") == std::string::npos)
+        return utf8;
     std::string out = "\"";
     for (char c : utf8) {
-        if (c == '"') out += '"';
+        if (c == '"')
+            out += '"';
         out += c;
     }
     return out + "\"";
@@ -99,7 +117,8 @@ std::string Csv_Field(const std::string& utf8) {
 
 // The shortest text that reads back as the same float, so a round trip is exact.
 std::string Float_Text(float value) {
-    if (value == 0.0f) value = 0.0f; // no "-0" in a spreadsheet
+    if (value == 0.0f)
+        value = 0.0f; // no "-0" in a spreadsheet
     char text[32];
     auto [end, ec] = std::to_chars(text, text + sizeof text, value);
     return ec == std::errc() ? std::string(text, end) : std::string("0");
@@ -110,11 +129,13 @@ std::string Float_Text(float value) {
 std::string Export_Table_Csv(const S_Table& table, std::string_view corner_gbk) {
     std::string out = "\xEF\xBB\xBF";
     out += Csv_Field(Gbk_To_Utf8(corner_gbk));
-    for (int c = 0; c < table.Column_Count; ++c) out += "," + Csv_Field(Gbk_To_Utf8(table.Get_Title(c).str()));
+    for (int c = 0; c < table.Column_Count; ++c)
+        out += "," + Csv_Field(Gbk_To_Utf8(table.Get_Title(c).str()));
     out += "\r\n";
     for (int r = 0; r < table.Row_Count; ++r) {
         out += Curve_Value_Text(Curve_Row_Value(table, r));
-        for (int c = 0; c < table.Column_Count; ++c) out += "," + Float_Text(table.Get_Value(r, c));
+        for (int c = 0; c < table.Column_Count; ++c)
+            out += "," + Float_Text(table.Get_Value(r, c));
         out += "\r\n";
     }
     return out;
@@ -128,10 +149,16 @@ bool Is_Utf8(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
         unsigned char c = static_cast<unsigned char>(s[i]);
-        std::size_t extra = c < 0x80 ? 0 : c >= 0xC2 && c < 0xE0 ? 1 : c >= 0xE0 && c < 0xF0 ? 2 : c >= 0xF0 && c < 0xF5 ? 3 : 9;
-        if (extra == 9 || i + extra >= s.size()) return false;
+        std::size_t extra = c < 0x80                ? 0
+                            : c >= 0xC2 && c < 0xE0 ? 1
+                            : c >= 0xE0 && c < 0xF0 ? 2
+                            : c >= 0xF0 && c < 0xF5 ? 3
+                                                    : 9;
+        if (extra == 9 || i + extra >= s.size())
+            return false;
         for (std::size_t k = 1; k <= extra; ++k) {
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+                return false;
         }
         i += extra + 1;
     }
@@ -140,8 +167,10 @@ bool Is_Utf8(std::string_view s) {
 
 // The file as UTF-8 text without a byte order mark.
 std::string Utf8_Text(std::string_view csv) {
-    if (csv.substr(0, 3) == "\xEF\xBB\xBF") return std::string(csv.substr(3));
-    if (Is_Utf8(csv)) return std::string(csv);
+    if (csv.substr(0, 3) == "\xEF\xBB\xBF")
+        return std::string(csv.substr(3));
+    if (Is_Utf8(csv))
+        return std::string(csv);
     return Gbk_To_Utf8(csv);
 }
 
@@ -150,13 +179,16 @@ std::vector<std::string> Split_Lines(const std::string& text) {
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
+        if (end == std::string::npos)
+            end = text.size();
         std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         lines.push_back(line);
         start = end + 1;
     }
-    while (!lines.empty() && Trim(lines.back()).empty()) lines.pop_back();
+    while (!lines.empty() && Trim(lines.back()).empty())
+        lines.pop_back();
     return lines;
 }
 
@@ -189,7 +221,8 @@ std::vector<std::string> Split_Fields(const std::string& line) {
 bool Same_Label(std::string_view field, std::string_view label) {
     field = Trim(field);
     label = Trim(label);
-    if (field == label) return true;
+    if (field == label)
+        return true;
     auto a = Read_Decimal_Text(field);
     auto b = Read_Decimal_Text(label);
     return a && b && *a == *b;
@@ -221,11 +254,14 @@ Table_Csv_Error Read_Row(const std::vector<std::string>& fields, const S_Table& 
         return Error(K::Column_Count, line, 0, expected, static_cast<int>(fields.size()));
     std::string row_text = Curve_Value_Text(Curve_Row_Value(table, row));
     auto row_value = Read_Decimal_Text(fields[0]);
-    if (!row_value || Curve_Value_Text(*row_value) != row_text) return Error(K::Row_Value, line, 1, 0, 0, row_text);
+    if (!row_value || Curve_Value_Text(*row_value) != row_text)
+        return Error(K::Row_Value, line, 1, 0, 0, row_text);
     for (int c = 0; c < table.Column_Count; ++c) {
         auto value = Read_Decimal_Text(fields[std::size_t(c) + 1]);
-        if (!value) return Error(K::Not_A_Number, line, c + 2);
-        if (!(*value >= -Curve_Cell_Bound && *value <= Curve_Cell_Bound)) return Error(K::Out_Of_Range, line, c + 2);
+        if (!value)
+            return Error(K::Not_A_Number, line, c + 2);
+        if (!(*value >= -Curve_Cell_Bound && *value <= Curve_Cell_Bound))
+            return Error(K::Out_Of_Range, line, c + 2);
         values[std::size_t(row) * table.Column_Count + c] = static_cast<float>(*value);
     }
     return {};
@@ -236,14 +272,18 @@ Table_Csv_Error Read_Row(const std::vector<std::string>& fields, const S_Table& 
 Table_Csv_Error Import_Table_Csv(std::string_view csv, S_Table& table) {
     using K = Table_Csv_Error::Kind;
     std::vector<std::string> lines = Split_Lines(Utf8_Text(csv));
-    if (lines.empty()) return Error(K::Missing_Line, 1);
-    if (auto e = Check_Header(Split_Fields(lines[0]), table); e.kind != K::None) return e;
+    if (lines.empty())
+        return Error(K::Missing_Line, 1);
+    if (auto e = Check_Header(Split_Fields(lines[0]), table); e.kind != K::None)
+        return e;
     std::vector<float> values(table.Values.size(), 0.0f);
     for (int r = 0; r < table.Row_Count; ++r) {
         int line = r + 2;
-        if (static_cast<std::size_t>(r) + 1 >= lines.size()) return Error(K::Missing_Line, line, 0, table.Row_Count);
+        if (static_cast<std::size_t>(r) + 1 >= lines.size())
+            return Error(K::Missing_Line, line, 0, table.Row_Count);
         auto e = Read_Row(Split_Fields(lines[std::size_t(r) + 1]), table, r, line, values);
-        if (e.kind != K::None) return e;
+        if (e.kind != K::None)
+            return e;
     }
     if (lines.size() > static_cast<std::size_t>(table.Row_Count) + 1)
         return Error(K::Extra_Line, table.Row_Count + 2, 0, table.Row_Count);
@@ -259,7 +299,8 @@ std::string Table_Csv_Error_Text(const Table_Csv_Error& e) {
     case K::None:
         return {};
     case K::Missing_Line:
-        std::snprintf(text, sizeof text, "第%d行有误：文件在这一行之前结束，表格应有%d行数值。", e.line, e.expected);
+        std::snprintf(text, sizeof text, "第%d行有误：文件在这一行之前结束，表格应有%d行数值。", e.line,
+                      e.expected);
         break;
     case K::Extra_Line:
         std::snprintf(text, sizeof text, "第%d行有误：表格只有%d行数值，文件多出了行。", e.line, e.expected);
@@ -268,7 +309,8 @@ std::string Table_Csv_Error_Text(const Table_Csv_Error& e) {
         std::snprintf(text, sizeof text, "第%d行有误：应有%d列，实有%d列。", e.line, e.expected, e.found);
         break;
     case K::Label:
-        std::snprintf(text, sizeof text, "第%d行有误：第%d列的列标题应为“%s”。", e.line, e.column, wanted.c_str());
+        std::snprintf(text, sizeof text, "第%d行有误：第%d列的列标题应为“%s”。", e.line, e.column,
+                      wanted.c_str());
         break;
     case K::Row_Value:
         std::snprintf(text, sizeof text, "第%d行有误：第1列的行值应为%s。", e.line, wanted.c_str());

@@ -29,7 +29,16 @@ std::string Export_Table_Csv(const S_Table& table, std::string_view corner_gbk);
 
 // Why an import was refused; `line` and `column` count from 1 as a spreadsheet shows them.
 struct Table_Csv_Error {
-    enum class Kind { None, Missing_Line, Extra_Line, Column_Count, Label, Row_Value, Not_A_Number, Out_Of_Range };
+    enum class Kind {
+        None,
+        Missing_Line,
+        Extra_Line,
+        Column_Count,
+        Label,
+        Row_Value,
+        Not_A_Number,
+        Out_Of_Range
+    };
     Kind kind = Kind::None;
     int line = 0;
     int column = 0;

@@ -29,7 +29,9 @@ const QString Table_Filter = QStringLiteral("表格(*.csv)|*.csv");
 // A table file is at most a few megabytes; anything far larger is not one.
 constexpr std::uintmax_t Max_Table_File_Size = 64u * 1024u * 1024u;
 
-std::filesystem::path To_Path(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
+std::filesystem::path To_Path(const QString& path) {
+    return std::filesystem::path(path.toStdU16String());
+}
 
 // The extension as the save rule sees it: from the last dot of the file name part.
 QString Extension_Of(const QString& path) {
@@ -67,7 +69,9 @@ TModify_Strength_Curve_Form::TModify_Strength_Curve_Form(QWidget* parent, TStren
     Connect_Actions();
 }
 
-Strength_Curve2& TModify_Strength_Curve_Form::Curve() const { return Config_Form->Curve; }
+Strength_Curve2& TModify_Strength_Curve_Form::Curve() const {
+    return Config_Form->Curve;
+}
 
 void TModify_Strength_Curve_Form::Setup_Grid() {
     QFont font = Grid_Font();
@@ -126,9 +130,12 @@ void TModify_Strength_Curve_Form::Connect_Actions() {
             [this](int row, int column, int, int) { Grid_Current_Changed(row, column); });
     connect(Delegate, &Curve_Grid_Delegate::Editor_Opened, this, &F::Grid_Editor_Opened);
     connect(Delegate, &Curve_Grid_Delegate::Text_Edited, this,
-            [this](int row, int column, const QString& text) { Curve_GridSetEditText(column + 1, row + 1, text); });
+            [this](int row, int column, const QString& text) {
+                Curve_GridSetEditText(column + 1, row + 1, text);
+            });
     connect(Delegate, &Curve_Grid_Delegate::Editing_Ended, this, [this](int row, int column) {
-        if (Editor_R == row + 1 && Editor_C == column + 1) Editor_C = Editor_R = -1;
+        if (Editor_R == row + 1 && Editor_C == column + 1)
+            Editor_C = Editor_R = -1;
         Show_Cell(row, column);
     });
 }
@@ -144,18 +151,22 @@ void TModify_Strength_Curve_Form::Enable_File_Commands() {
 bool TModify_Strength_Curve_Form::Inside(int row, int column) const {
     return Shown_Table && row >= 0 && column >= 0 && row < Shown_Table->Row_Count &&
            column < Shown_Table->Column_Count &&
-           Shown_Table->Values.size() == std::size_t(Shown_Table->Row_Count) * std::size_t(Shown_Table->Column_Count);
+           Shown_Table->Values.size() ==
+               std::size_t(Shown_Table->Row_Count) * std::size_t(Shown_Table->Column_Count);
 }
 
 void TModify_Strength_Curve_Form::Show_Cell(int row, int column) {
     QTableWidgetItem* item = Curve_Grid->item(row, column);
-    if (!item) return;
-    item->setText(Inside(row, column) ? QString::fromStdString(Curve_Value_Text(Shown_Table->Get_Value(row, column)))
-                                      : QString());
+    if (!item)
+        return;
+    item->setText(Inside(row, column)
+                      ? QString::fromStdString(Curve_Value_Text(Shown_Table->Get_Value(row, column)))
+                      : QString());
 }
 
 void TModify_Strength_Curve_Form::Redraw() {
-    if (!Shown_Table) return;
+    if (!Shown_Table)
+        return;
     const S_Table& table = *Shown_Table;
     Redrawing = true;
     Curve_Grid->setColumnCount(std::max(table.Column_Count, 1));
@@ -166,7 +177,8 @@ void TModify_Strength_Curve_Form::Redraw() {
     Curve_Grid->setHorizontalHeaderLabels(labels);
     QStringList rows;
     for (int r = 0; r < Curve_Grid->rowCount(); ++r)
-        rows << (r < table.Row_Count ? QString::fromStdString(Curve_Value_Text(Curve_Row_Value(table, r))) : QString());
+        rows << (r < table.Row_Count ? QString::fromStdString(Curve_Value_Text(Curve_Row_Value(table, r)))
+                                     : QString());
     Curve_Grid->setVerticalHeaderLabels(rows);
     for (int r = 0; r < Curve_Grid->rowCount(); ++r) {
         for (int c = 0; c < Curve_Grid->columnCount(); ++c) {
@@ -187,7 +199,8 @@ void TModify_Strength_Curve_Form::Redraw() {
 }
 
 QString TModify_Strength_Curve_Form::Cell_Text(int C, int R) const {
-    if (C <= 0 && R <= 0) return QString();
+    if (C <= 0 && R <= 0)
+        return QString();
     if (R == 0) {
         QTableWidgetItem* header = Curve_Grid->horizontalHeaderItem(C - 1);
         return header ? header->text() : QString();
@@ -196,7 +209,8 @@ QString TModify_Strength_Curve_Form::Cell_Text(int C, int R) const {
         QTableWidgetItem* header = Curve_Grid->verticalHeaderItem(R - 1);
         return header ? header->text() : QString();
     }
-    if (Editor && Editor_C == C && Editor_R == R) return Editor->text();
+    if (Editor && Editor_C == C && Editor_R == R)
+        return Editor->text();
     QTableWidgetItem* item = Curve_Grid->item(R - 1, C - 1);
     return item ? item->text() : QString();
 }
@@ -218,7 +232,8 @@ void TModify_Strength_Curve_Form::Curve_Selected_CbSelect() {
 }
 
 void TModify_Strength_Curve_Form::Grid_Current_Changed(int row, int column) {
-    if (Redrawing || row < 0 || column < 0) return;
+    if (Redrawing || row < 0 || column < 0)
+        return;
     Curve_GridSelectCell(column + 1, row + 1);
 }
 
@@ -245,13 +260,15 @@ void TModify_Strength_Curve_Form::Set_Cell_Text(int C, int R, const QString& tex
 }
 
 void TModify_Strength_Curve_Form::Curve_GridSetEditText(int C, int R, const QString& text) {
-    if (text.isEmpty()) return;
+    if (text.isEmpty())
+        return;
     bool advance = text.endsWith('n') || text.endsWith('N');
     QString number_text = advance ? text.chopped(1) : text;
     auto number = Read_Decimal_Text(number_text.toStdString());
     if (!number) {
         // A leading minus may be typed before the digits.
-        if (!text.startsWith('-')) Set_Cell_Text(C, R, QStringLiteral("0.0"));
+        if (!text.startsWith('-'))
+            Set_Cell_Text(C, R, QStringLiteral("0.0"));
         return;
     }
     double value = *number;
@@ -263,7 +280,8 @@ void TModify_Strength_Curve_Form::Curve_GridSetEditText(int C, int R, const QStr
         value = 99.0;
     }
     // The grid may still show an earlier, larger table: only cells of the shown table are stored.
-    if (Inside(R - 1, C - 1)) Shown_Table->Set_Value(R - 1, C - 1, static_cast<float>(value));
+    if (Inside(R - 1, C - 1))
+        Shown_Table->Set_Value(R - 1, C - 1, static_cast<float>(value));
     if (advance) {
         Set_Cell_Text(C, R, number_text);
         Advance(C, R);
@@ -287,7 +305,8 @@ void TModify_Strength_Curve_Form::Advance(int C, int R) {
         [this, to_c, to_r] {
             Curve_Grid->setCurrentCell(to_r - 1, to_c - 1);
             if (QTableWidgetItem* item = Curve_Grid->item(to_r - 1, to_c - 1))
-                if (item->flags() & Qt::ItemIsEditable) Curve_Grid->editItem(item);
+                if (item->flags() & Qt::ItemIsEditable)
+                    Curve_Grid->editItem(item);
         },
         Qt::QueuedConnection);
 }
@@ -295,16 +314,20 @@ void TModify_Strength_Curve_Form::Advance(int C, int R) {
 // ---- fills ----
 
 void TModify_Strength_Curve_Form::Fill_Row_ActExecute() {
-    if (!Inside(Cur_Row, Cur_Cow)) return;
+    if (!Inside(Cur_Row, Cur_Cow))
+        return;
     float value = Shown_Table->Get_Value(Cur_Row, Cur_Cow);
-    for (int c = 0; c < Shown_Table->Column_Count; ++c) Shown_Table->Set_Value(Cur_Row, c, value);
+    for (int c = 0; c < Shown_Table->Column_Count; ++c)
+        Shown_Table->Set_Value(Cur_Row, c, value);
     Redraw();
 }
 
 void TModify_Strength_Curve_Form::Fill_Cow_ActExecute() {
-    if (!Inside(Cur_Row, Cur_Cow)) return;
+    if (!Inside(Cur_Row, Cur_Cow))
+        return;
     float value = Shown_Table->Get_Value(Cur_Row, Cur_Cow);
-    for (int r = 0; r < Shown_Table->Row_Count; ++r) Shown_Table->Set_Value(r, Cur_Cow, value);
+    for (int r = 0; r < Shown_Table->Row_Count; ++r)
+        Shown_Table->Set_Value(r, Cur_Cow, value);
     Redraw();
 }
 
@@ -312,17 +335,20 @@ namespace {
 
 float Linear_Value(float start, float sum) {
     float value = start + sum;
-    if (!(value >= 0.0f)) return 0.0f;
+    if (!(value >= 0.0f))
+        return 0.0f;
     return value > 99.0f ? 99.0f : value;
 }
 
 } // namespace
 
 void TModify_Strength_Curve_Form::Linear_Fill_Row_ActExecute() {
-    if (!Fill_Form->Execute()) return;
+    if (!Fill_Form->Execute())
+        return;
     int s = Fill_Form->Start_Pos - 1;
     int e = Fill_Form->End_Pos - 1;
-    if (!Inside(Cur_Row, 0) || !Inside(Cur_Row, s) || !Inside(Cur_Row, e)) return;
+    if (!Inside(Cur_Row, 0) || !Inside(Cur_Row, s) || !Inside(Cur_Row, e))
+        return;
     float sum = 0.0f;
     for (int c = s; c <= e; ++c) {
         Shown_Table->Set_Value(Cur_Row, c, Linear_Value(Fill_Form->Start_Value, sum));
@@ -332,10 +358,12 @@ void TModify_Strength_Curve_Form::Linear_Fill_Row_ActExecute() {
 }
 
 void TModify_Strength_Curve_Form::Linear_Fill_Cow_ActExecute() {
-    if (!Fill_Form->Execute()) return;
+    if (!Fill_Form->Execute())
+        return;
     int s = Fill_Form->Start_Pos - 1;
     int e = Fill_Form->End_Pos - 1;
-    if (!Inside(0, Cur_Cow) || !Inside(s, Cur_Cow) || !Inside(e, Cur_Cow)) return;
+    if (!Inside(0, Cur_Cow) || !Inside(s, Cur_Cow) || !Inside(e, Cur_Cow))
+        return;
     float sum = 0.0f;
     for (int r = s; r <= e; ++r) {
         Shown_Table->Set_Value(r, Cur_Cow, Linear_Value(Fill_Form->Start_Value, sum));
@@ -364,8 +392,10 @@ void TModify_Strength_Curve_Form::Create_Strength_Curve_ActExecute() {
 }
 
 void TModify_Strength_Curve_Form::Open_Strength_Curve_ActExecute() {
-    QStringList names = Ui_Prompts::Get().Open_File_Names(QStringLiteral("打开测强曲线"), Curve_Filter, false);
-    if (names.isEmpty()) return;
+    QStringList names =
+        Ui_Prompts::Get().Open_File_Names(QStringLiteral("打开测强曲线"), Curve_Filter, false);
+    if (names.isEmpty())
+        return;
     const QString path = names.first();
     std::ifstream in(To_Path(path), std::ios::binary);
     if (!in) {
@@ -410,7 +440,8 @@ bool TModify_Strength_Curve_Form::Write_Curve(const QString& path) const {
 void TModify_Strength_Curve_Form::Save_Strength_Curve_ActExecute() {
     if (File_Name.isEmpty()) {
         QString name = Ui_Prompts::Get().Save_File_Name(QStringLiteral("保存测强曲线"), Curve_Filter);
-        if (name.isEmpty()) return;
+        if (name.isEmpty())
+            return;
         File_Name = With_Cur_Extension(name);
     }
     // Every failure is reported, a file that cannot be created included; the old file survives it.
@@ -422,7 +453,8 @@ void TModify_Strength_Curve_Form::Save_Strength_Curve_ActExecute() {
 
 void TModify_Strength_Curve_Form::Save_As_Strength_Curve_ActExecute() {
     QString name = Ui_Prompts::Get().Save_File_Name(QStringLiteral("另存测强曲线"), Curve_Filter);
-    if (name.isEmpty()) return;
+    if (name.isEmpty())
+        return;
     QString target = With_Cur_Extension(name);
     if (Write_Curve(target)) {
         File_Name = target;
@@ -441,11 +473,14 @@ void TModify_Strength_Curve_Form::Config_Info_ActExecute() {
 // ---- table files ----
 
 void TModify_Strength_Curve_Form::Export_Table_ActExecute() {
-    if (!Shown_Table) return;
+    if (!Shown_Table)
+        return;
     QString suggested = Curve_Selected_Cb->currentText() + QStringLiteral(".csv");
     QString name = Ui_Prompts::Get().Save_File_Name(QStringLiteral("导出表格"), Table_Filter, suggested);
-    if (name.isEmpty()) return;
-    if (Extension_Of(name).toLower() != QStringLiteral(".csv")) name += QStringLiteral(".csv");
+    if (name.isEmpty())
+        return;
+    if (Extension_Of(name).toLower() != QStringLiteral(".csv"))
+        name += QStringLiteral(".csv");
     const char* corner = Shown_Table == &Curve().Pump_Table ? "强度值" : "回弹值";
     std::string text = Export_Table_Csv(*Shown_Table, Gbk(corner));
     bool ok = false;
@@ -457,13 +492,16 @@ void TModify_Strength_Curve_Form::Export_Table_ActExecute() {
     } catch (...) {
         ok = false;
     }
-    if (!ok) Ui_Prompts::Get().Message(QStringLiteral("表格导出失败！"));
+    if (!ok)
+        Ui_Prompts::Get().Message(QStringLiteral("表格导出失败！"));
 }
 
 void TModify_Strength_Curve_Form::Import_Table_ActExecute() {
-    if (!Shown_Table) return;
+    if (!Shown_Table)
+        return;
     QStringList names = Ui_Prompts::Get().Open_File_Names(QStringLiteral("导入表格"), Table_Filter, false);
-    if (names.isEmpty()) return;
+    if (names.isEmpty())
+        return;
     std::error_code ec;
     std::filesystem::path path = To_Path(names.first());
     std::uintmax_t size = std::filesystem::file_size(path, ec);

@@ -21,7 +21,8 @@ class TModify_Strength_Curve_Form : public QDialog, public Ui::TModify_Strength_
     Q_OBJECT
 public:
     // Without a configuration dialog the editor makes its own, as its child.
-    explicit TModify_Strength_Curve_Form(QWidget* parent = nullptr, TStrength_Curve_Config_Form* config = nullptr);
+    explicit TModify_Strength_Curve_Form(QWidget* parent = nullptr,
+                                         TStrength_Curve_Config_Form* config = nullptr);
 
     void Create_Strength_Curve_ActExecute();
     void Open_Strength_Curve_ActExecute();

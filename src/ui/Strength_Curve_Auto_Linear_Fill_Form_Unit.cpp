@@ -3,7 +3,8 @@
 #include "curves/Curve_table_text.h"
 #include "ui/Ui_Prompts.h"
 
-TStrength_Curve_Auto_Linear_Fill_Form::TStrength_Curve_Auto_Linear_Fill_Form(QWidget* parent) : QDialog(parent) {
+TStrength_Curve_Auto_Linear_Fill_Form::TStrength_Curve_Auto_Linear_Fill_Form(QWidget* parent)
+    : QDialog(parent) {
     setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     layout()->setSizeConstraint(QLayout::SetFixedSize);

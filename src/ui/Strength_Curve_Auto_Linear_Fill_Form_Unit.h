@@ -6,7 +6,8 @@
 
 // Asks for the positions, start value and interval of a linear fill; keeps the last confirmed
 // values for the next showing. There is no cancel button: the close box means "not confirmed".
-class TStrength_Curve_Auto_Linear_Fill_Form : public QDialog, public Ui::TStrength_Curve_Auto_Linear_Fill_Form {
+class TStrength_Curve_Auto_Linear_Fill_Form : public QDialog,
+                                              public Ui::TStrength_Curve_Auto_Linear_Fill_Form {
     Q_OBJECT
 public:
     explicit TStrength_Curve_Auto_Linear_Fill_Form(QWidget* parent = nullptr);

@@ -18,34 +18,41 @@ struct Range {
     int Columns = 0;
 };
 
-std::optional<float> Field_Float(const QLineEdit* edit) { return Read_Float_Text(edit->text().toStdString()); }
+std::optional<float> Field_Float(const QLineEdit* edit) {
+    return Read_Float_Text(edit->text().toStdString());
+}
 
-QString Field_Text(const std::string& text) { return QString::fromStdString(text); }
+QString Field_Text(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 } // namespace
 
 TStrength_Curve_Config_Form::TStrength_Curve_Config_Form(QWidget* parent)
-    : QDialog(parent),
-      Angle_Group_Fields{}, Side_Group_Fields{}, Pump_Group_Fields{}, Strength_Group_Fields{} {
+    : QDialog(parent), Angle_Group_Fields{}, Side_Group_Fields{}, Pump_Group_Fields{},
+      Strength_Group_Fields{} {
     setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setFixedSize(560, 424);
-    Angle_Group_Fields = {Angle_Min_Edit, Angle_Max_Edit, Angle_Interval_Edit, nullptr, Angle_Default_Chkbox,
-                          {"20.0", "50.0", "1.0", ""}};
-    Side_Group_Fields = {Side_Min_Edit, Side_Max_Edit, Side_Interval_Edit, nullptr, Side_Default_Chkbox,
-                         {"20.0", "50.0", "1.0", ""}};
-    Pump_Group_Fields = {Pump_Min_Edit, Pump_Max_Edit, Pump_Interval_Edit, Pump_Cow_Edit, Pump_Default_Chkbox,
-                         {"20.0", "60.0", "5.0", "5"}};
-    Strength_Group_Fields = {Strength_Min_Edit, Strength_Max_Edit, Strength_Interval_Edit, Strength_Cow_Edit,
-                             Strength_Default_Chkbox, {"20.0", "50.0", "0.2", "13"}};
+    Angle_Group_Fields = {Angle_Min_Edit, Angle_Max_Edit,       Angle_Interval_Edit,
+                          nullptr,        Angle_Default_Chkbox, {"20.0", "50.0", "1.0", ""}};
+    Side_Group_Fields = {Side_Min_Edit, Side_Max_Edit,       Side_Interval_Edit,
+                         nullptr,       Side_Default_Chkbox, {"20.0", "50.0", "1.0", ""}};
+    Pump_Group_Fields = {Pump_Min_Edit, Pump_Max_Edit,       Pump_Interval_Edit,
+                         Pump_Cow_Edit, Pump_Default_Chkbox, {"20.0", "60.0", "5.0", "5"}};
+    Strength_Group_Fields = {Strength_Min_Edit, Strength_Max_Edit,       Strength_Interval_Edit,
+                             Strength_Cow_Edit, Strength_Default_Chkbox, {"20.0", "50.0", "0.2", "13"}};
     // The built-in conversion table is partly reconstructed; say so where the user chooses it.
     Strength_Default_Note->setVisible(Builtin_Strength_Table_Has_Interpolated_Rows());
 
     connect(Ok_Button, &QPushButton::clicked, this, &TStrength_Curve_Config_Form::Ok_ButtonClick);
     connect(Cancel_Button, &QPushButton::clicked, this, &TStrength_Curve_Config_Form::Cancel_ButtonClick);
-    connect(Angle_Default_Chkbox, &QCheckBox::clicked, this, &TStrength_Curve_Config_Form::Angle_Default_ChkboxClick);
-    connect(Side_Default_Chkbox, &QCheckBox::clicked, this, &TStrength_Curve_Config_Form::Side_Default_ChkboxClick);
-    connect(Pump_Default_Chkbox, &QCheckBox::clicked, this, &TStrength_Curve_Config_Form::Pump_Default_ChkboxClick);
+    connect(Angle_Default_Chkbox, &QCheckBox::clicked, this,
+            &TStrength_Curve_Config_Form::Angle_Default_ChkboxClick);
+    connect(Side_Default_Chkbox, &QCheckBox::clicked, this,
+            &TStrength_Curve_Config_Form::Side_Default_ChkboxClick);
+    connect(Pump_Default_Chkbox, &QCheckBox::clicked, this,
+            &TStrength_Curve_Config_Form::Pump_Default_ChkboxClick);
     connect(Strength_Default_Chkbox, &QCheckBox::clicked, this,
             &TStrength_Curve_Config_Form::Strength_Default_ChkboxClick);
 
@@ -57,7 +64,8 @@ void TStrength_Curve_Config_Form::Show_Range(const Group& group, const S_Table& 
     group.Min->setText(Field_Text(Curve_Value_Text(table.Row_Min)));
     group.Max->setText(Field_Text(Curve_Value_Text(table.Row_Max)));
     group.Interval->setText(Field_Text(Curve_Value_Text(table.Row_Step)));
-    if (group.Columns) group.Columns->setText(QString::number(table.Column_Count));
+    if (group.Columns)
+        group.Columns->setText(QString::number(table.Column_Count));
 }
 
 void TStrength_Curve_Config_Form::Show_Settings() {
@@ -91,16 +99,26 @@ void TStrength_Curve_Config_Form::Default_Click(const Group& group) {
     bool ticked = group.Default->isChecked();
     QLineEdit* fields[4] = {group.Min, group.Max, group.Interval, group.Columns};
     for (int i = 0; i < 4; ++i) {
-        if (!fields[i]) continue;
+        if (!fields[i])
+            continue;
         fields[i]->setEnabled(!ticked);
-        if (ticked) fields[i]->setText(QString::fromUtf8(group.Default_Texts[i]));
+        if (ticked)
+            fields[i]->setText(QString::fromUtf8(group.Default_Texts[i]));
     }
 }
 
-void TStrength_Curve_Config_Form::Angle_Default_ChkboxClick() { Default_Click(Angle_Group_Fields); }
-void TStrength_Curve_Config_Form::Side_Default_ChkboxClick() { Default_Click(Side_Group_Fields); }
-void TStrength_Curve_Config_Form::Pump_Default_ChkboxClick() { Default_Click(Pump_Group_Fields); }
-void TStrength_Curve_Config_Form::Strength_Default_ChkboxClick() { Default_Click(Strength_Group_Fields); }
+void TStrength_Curve_Config_Form::Angle_Default_ChkboxClick() {
+    Default_Click(Angle_Group_Fields);
+}
+void TStrength_Curve_Config_Form::Side_Default_ChkboxClick() {
+    Default_Click(Side_Group_Fields);
+}
+void TStrength_Curve_Config_Form::Pump_Default_ChkboxClick() {
+    Default_Click(Pump_Group_Fields);
+}
+void TStrength_Curve_Config_Form::Strength_Default_ChkboxClick() {
+    Default_Click(Strength_Group_Fields);
+}
 
 namespace {
 
@@ -109,46 +127,56 @@ namespace {
 std::optional<Range> Read_Range(QLineEdit* min, QLineEdit* max, QLineEdit* interval, QLineEdit* columns) {
     Range range;
     auto lo = Field_Float(min);
-    if (!lo) return std::nullopt;
+    if (!lo)
+        return std::nullopt;
     auto hi = Field_Float(max);
-    if (!hi) return std::nullopt;
+    if (!hi)
+        return std::nullopt;
     auto step = Field_Float(interval);
-    if (!step) return std::nullopt;
+    if (!step)
+        return std::nullopt;
     range.Min = *lo;
     range.Max = *hi;
     range.Step = *step;
     if (columns) {
         auto count = Read_Whole_Text(columns->text().toStdString());
-        if (!count) return std::nullopt;
+        if (!count)
+            return std::nullopt;
         range.Columns = *count;
-        if (range.Columns < 1) return std::nullopt;
+        if (range.Columns < 1)
+            return std::nullopt;
     }
-    if (!(range.Step > 0.0f) || range.Max < range.Min) return std::nullopt;
+    if (!(range.Step > 0.0f) || range.Max < range.Min)
+        return std::nullopt;
     return range;
 }
 
 } // namespace
 
 bool TStrength_Curve_Config_Form::Rebuild_Angle() {
-    if (Angle_Default_Chkbox->isChecked()) return Install_Builtin_Angle_Table(Curve);
+    if (Angle_Default_Chkbox->isChecked())
+        return Install_Builtin_Angle_Table(Curve);
     auto range = Read_Range(Angle_Min_Edit, Angle_Max_Edit, Angle_Interval_Edit, nullptr);
     return range && Curve.Set_Angle_Table(range->Min, range->Max, range->Step);
 }
 
 bool TStrength_Curve_Config_Form::Rebuild_Side() {
-    if (Side_Default_Chkbox->isChecked()) return Install_Builtin_Side_Table(Curve);
+    if (Side_Default_Chkbox->isChecked())
+        return Install_Builtin_Side_Table(Curve);
     auto range = Read_Range(Side_Min_Edit, Side_Max_Edit, Side_Interval_Edit, nullptr);
     return range && Curve.Set_Side_Table(range->Min, range->Max, range->Step);
 }
 
 bool TStrength_Curve_Config_Form::Rebuild_Pump() {
-    if (Pump_Default_Chkbox->isChecked()) return Install_Builtin_Pump_Table(Curve);
+    if (Pump_Default_Chkbox->isChecked())
+        return Install_Builtin_Pump_Table(Curve);
     auto range = Read_Range(Pump_Min_Edit, Pump_Max_Edit, Pump_Interval_Edit, Pump_Cow_Edit);
     return range && Curve.Set_Pump_Table(range->Columns, range->Min, range->Max, range->Step);
 }
 
 bool TStrength_Curve_Config_Form::Rebuild_Strength() {
-    if (Strength_Default_Chkbox->isChecked()) return Install_Builtin_Strength_Table(Curve);
+    if (Strength_Default_Chkbox->isChecked())
+        return Install_Builtin_Strength_Table(Curve);
     auto range = Read_Range(Strength_Min_Edit, Strength_Max_Edit, Strength_Interval_Edit, Strength_Cow_Edit);
     return range && Curve.Set_Strength_Table(range->Columns, range->Min, range->Max, range->Step);
 }

@@ -17,13 +17,31 @@ struct Decimal_Case {
 
 TEST(Curve_Number_Text, Decimal_Texts) {
     const Decimal_Case cases[] = {
-        {"12.5", 12.5}, {"12.", 12.0},  {".5", 0.5},        {" 3 ", 3.0},      {"+4", 4.0},      {"-0.25", -0.25},
-        {"1e2", 100.0}, {"1", 1.0},     {"-", std::nullopt}, {"-.", std::nullopt}, {".", std::nullopt},
-        {"a", std::nullopt}, {"12a", std::nullopt}, {"1e", std::nullopt}, {"1.2.3", std::nullopt},
-        {"nan", std::nullopt}, {"inf", std::nullopt}, {"", std::nullopt}, {"1e400", std::nullopt},
-        {"1,5", std::nullopt}, {"--1", std::nullopt}, {"+-1", std::nullopt},
+        {"12.5", 12.5},
+        {"12.", 12.0},
+        {".5", 0.5},
+        {" 3 ", 3.0},
+        {"+4", 4.0},
+        {"-0.25", -0.25},
+        {"1e2", 100.0},
+        {"1", 1.0},
+        {"-", std::nullopt},
+        {"-.", std::nullopt},
+        {".", std::nullopt},
+        {"a", std::nullopt},
+        {"12a", std::nullopt},
+        {"1e", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"nan", std::nullopt},
+        {"inf", std::nullopt},
+        {"", std::nullopt},
+        {"1e400", std::nullopt},
+        {"1,5", std::nullopt},
+        {"--1", std::nullopt},
+        {"+-1", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(Read_Decimal_Text(c.text), c.value) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(Read_Decimal_Text(c.text), c.value) << c.text;
     EXPECT_FALSE(Read_Float_Text("1e39")) << "beyond the range of a float";
     EXPECT_EQ(Read_Float_Text("0.2"), 0.2f);
 }
@@ -48,8 +66,10 @@ TEST(Curve_Number_Text, Shown_With_The_Display_Offset) {
 S_Table Small_Table() {
     Strength_Curve2 curve;
     curve.Set_Strength_Table(4, 20.0f, 20.4f, 0.2f);
-    const float values[] = {10.3f, 10.1f, 9.9f, -4.95f, 12.34f, 99.0f, -99.0f, 0.0f, 1e-3f, 50.5f, 60.1f, 7.0f};
-    for (int i = 0; i < 12; ++i) curve.Strength_Table.Values[std::size_t(i)] = values[i];
+    const float values[] = {10.3f,  10.1f, 9.9f,  -4.95f, 12.34f, 99.0f,
+                            -99.0f, 0.0f,  1e-3f, 50.5f,  60.1f,  7.0f};
+    for (int i = 0; i < 12; ++i)
+        curve.Strength_Table.Values[std::size_t(i)] = values[i];
     return curve.Strength_Table;
 }
 
@@ -75,7 +95,8 @@ TEST(Curve_Table_Csv, Round_Trip_Is_Exact) {
 
 TEST(Curve_Table_Csv, Round_Trip_Of_The_Builtin_Conversion_Table) {
     Strength_Curve2 curve;
-    if (!Install_Builtin_Strength_Table(curve)) GTEST_SKIP() << "built-in conversion table not available yet";
+    if (!Install_Builtin_Strength_Table(curve))
+        GTEST_SKIP() << "built-in conversion table not available yet";
     std::string csv = Export_Table_Csv(curve.Strength_Table, Gbk("回弹值"));
     Strength_Curve2 other;
     ASSERT_TRUE(other.Set_Strength_Table(13, 20.0f, 50.0f, 0.2f));
@@ -104,8 +125,8 @@ TEST(Curve_Table_Csv, Refused_Files_Change_Nothing) {
         {"a value of -120", Bom + head + "20.0,-120,2,3,4\r\n" + r1 + r2, K::Out_Of_Range, 2, 2},
         {"an empty cell", Bom + head + r0 + "20.2,5,,7,8\r\n" + r2, K::Not_A_Number, 3, 3},
         {"a column too few", Bom + head + "20.0,1,2,3\r\n" + r1 + r2, K::Column_Count, 2, 0},
-        {"a column too many in the labels", Bom + "回弹值,0.0,0.5,1.0,1.5,2.0\r\n" + r0 + r1 + r2, K::Column_Count,
-         1, 0},
+        {"a column too many in the labels", Bom + "回弹值,0.0,0.5,1.0,1.5,2.0\r\n" + r0 + r1 + r2,
+         K::Column_Count, 1, 0},
         {"a wrong label", Bom + "回弹值,0.0,0.5,2.0,1.5\r\n" + r0 + r1 + r2, K::Label, 1, 4},
         {"a wrong row value", Bom + head + r0 + "20.3,5,6,7,8\r\n" + r2, K::Row_Value, 3, 1},
         {"an empty file", "", K::Missing_Line, 1, 0},
@@ -141,7 +162,8 @@ TEST(Curve_Table_Csv, Takes_A_Gbk_File) {
     ASSERT_EQ(Import_Table_Csv(csv, curve.Side_Table).kind, Table_Csv_Error::Kind::None);
     EXPECT_EQ(curve.Side_Table.Get_Value(1, 2), -2.9f);
     // And the export of that table names the faces in UTF-8.
-    EXPECT_EQ(Export_Table_Csv(curve.Side_Table, Gbk("回弹值")).rfind(Bom + "回弹值,侧面,表面,底面\r\n", 0), 0u);
+    EXPECT_EQ(Export_Table_Csv(curve.Side_Table, Gbk("回弹值")).rfind(Bom + "回弹值,侧面,表面,底面\r\n", 0),
+              0u);
 }
 
 } // namespace

@@ -18,14 +18,16 @@ class Curve_Config_Test : public QObject {
     TStrength_Curve_Config_Form* Form = nullptr;
 
     std::vector<QLineEdit*> Fields() const {
-        return {Form->Angle_Min_Edit,    Form->Angle_Max_Edit,    Form->Angle_Interval_Edit,    Form->Side_Min_Edit,
-                Form->Side_Max_Edit,     Form->Side_Interval_Edit, Form->Pump_Min_Edit,         Form->Pump_Max_Edit,
-                Form->Pump_Interval_Edit, Form->Pump_Cow_Edit,     Form->Strength_Min_Edit,     Form->Strength_Max_Edit,
+        return {Form->Angle_Min_Edit,         Form->Angle_Max_Edit,    Form->Angle_Interval_Edit,
+                Form->Side_Min_Edit,          Form->Side_Max_Edit,     Form->Side_Interval_Edit,
+                Form->Pump_Min_Edit,          Form->Pump_Max_Edit,     Form->Pump_Interval_Edit,
+                Form->Pump_Cow_Edit,          Form->Strength_Min_Edit, Form->Strength_Max_Edit,
                 Form->Strength_Interval_Edit, Form->Strength_Cow_Edit};
     }
     QStringList Field_Texts() const {
         QStringList texts;
-        for (QLineEdit* edit : Fields()) texts << edit->text();
+        for (QLineEdit* edit : Fields())
+            texts << edit->text();
         return texts;
     }
 
@@ -42,12 +44,13 @@ private slots:
     void starts_with_the_empty_curve() {
         QCOMPARE(Form->windowTitle(), QStringLiteral("参数设置"));
         QCOMPARE(Form->size(), QSize(560, 424));
-        QCOMPARE(Field_Texts(), QStringList({"0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0", "0.0",
-                                             "0.0", "0.0", "0"}));
+        QCOMPARE(Field_Texts(), QStringList({"0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0",
+                                             "0", "0.0", "0.0", "0.0", "0"}));
         QVERIFY(!Form->Strength_Default_Chkbox->isChecked());
         QCOMPARE(Form->Strength_Group->title(), QStringLiteral("强度修正表"));
         // The note on the reconstructed rows sits with the conversion table's default box.
-        QCOMPARE(Form->Strength_Default_Note->isVisibleTo(Form), Builtin_Strength_Table_Has_Interpolated_Rows());
+        QCOMPARE(Form->Strength_Default_Note->isVisibleTo(Form),
+                 Builtin_Strength_Table_Has_Interpolated_Rows());
         QVERIFY(Form->Strength_Default_Note->text().contains("JGJ/T23-2011"));
     }
 
@@ -69,13 +72,14 @@ private slots:
         Form->Pump_Default_Chkbox->click();
         QVERIFY(Form->Pump_Cow_Edit->isEnabled());
         QCOMPARE(Form->Pump_Cow_Edit->text(), QStringLiteral("5"));
-        for (float v : Form->Curve.Pump_Table.Values) QCOMPARE(v, 0.0f);
+        for (float v : Form->Curve.Pump_Table.Values)
+            QCOMPARE(v, 0.0f);
     }
 
     void prepared_new_curve_confirmed_without_defaults() {
         Form->Prepare_New_Curve();
-        QCOMPARE(Field_Texts(), QStringList({"20.0", "50.0", "1.0", "20.0", "50.0", "1.0", "20.0", "60.0", "5.0", "5",
-                                             "20.0", "50.0", "0.2", "13"}));
+        QCOMPARE(Field_Texts(), QStringList({"20.0", "50.0", "1.0", "20.0", "50.0", "1.0", "20.0", "60.0",
+                                             "5.0", "5", "20.0", "50.0", "0.2", "13"}));
         QCOMPARE(Form->Curve_Name->text(), QStringLiteral("测强曲线"));
         Form->Curve_Name->setText("地区曲线");
         Form->Ok_ButtonClick();
@@ -89,13 +93,14 @@ private slots:
         QCOMPARE(c.Strength_Table.Row_Step, 0.2f);
         QCOMPARE(c.Name.str(), Gbk("地区曲线"));
         for (const S_Table* t : {&c.Angle_Table, &c.Side_Table, &c.Strength_Table, &c.Pump_Table})
-            for (float v : t->Values) QCOMPARE(v, 0.0f);
+            for (float v : t->Values)
+                QCOMPARE(v, 0.0f);
     }
 
     void all_default_boxes_install_the_builtin_tables() {
         Form->Prepare_New_Curve();
-        for (QCheckBox* box : {Form->Angle_Default_Chkbox, Form->Side_Default_Chkbox, Form->Pump_Default_Chkbox,
-                               Form->Strength_Default_Chkbox})
+        for (QCheckBox* box : {Form->Angle_Default_Chkbox, Form->Side_Default_Chkbox,
+                               Form->Pump_Default_Chkbox, Form->Strength_Default_Chkbox})
             box->click();
         Form->Ok_ButtonClick();
         QVERIFY(Form->Confirmed);
@@ -118,7 +123,8 @@ private slots:
     void fewer_columns_shift_values_in_flat_order() {
         Form->Prepare_New_Curve();
         std::vector<float>& values = Form->Curve.Strength_Table.Values;
-        for (std::size_t i = 0; i < values.size(); ++i) values[i] = float(i % 1000) * 0.1f;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i] = float(i % 1000) * 0.1f;
         const std::vector<float> before = values;
         Form->Strength_Cow_Edit->setText("12");
         Form->Ok_ButtonClick();
@@ -200,7 +206,8 @@ private slots:
         QVERIFY(!Form->Confirmed);
         QVERIFY(!Form->isVisible());
         QCOMPARE(Form->Curve.Strength_Table.Column_Count, 13);
-        for (float v : Form->Curve.Angle_Table.Values) QCOMPARE(v, 0.0f);
+        for (float v : Form->Curve.Angle_Table.Values)
+            QCOMPARE(v, 0.0f);
     }
 };
 

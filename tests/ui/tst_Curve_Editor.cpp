@@ -39,7 +39,8 @@ void On_Modal(std::function<void(QWidget*)> act) {
         if (dialog || ++*tries > 500) {
             timer->stop();
             timer->deleteLater();
-            if (dialog) act(dialog);
+            if (dialog)
+                act(dialog);
         }
     });
     timer->start(10);
@@ -52,7 +53,8 @@ void Confirm_Config(bool all_defaults) {
         if (all_defaults) {
             for (QCheckBox* box : {config->Angle_Default_Chkbox, config->Side_Default_Chkbox,
                                    config->Pump_Default_Chkbox, config->Strength_Default_Chkbox})
-                if (!box->isChecked()) box->click();
+                if (!box->isChecked())
+                    box->click();
         }
         config->Ok_Button->click();
     });
@@ -113,7 +115,8 @@ class Curve_Editor_Test : public QObject {
         Form->Curve_Grid->setCurrentCell(R - 1, C - 1);
         Form->Curve_Grid->editItem(Form->Curve_Grid->item(R - 1, C - 1));
         QLineEdit* editor = Form->Cell_Editor();
-        if (editor) editor->selectAll();
+        if (editor)
+            editor->selectAll();
         return editor;
     }
 
@@ -149,11 +152,12 @@ private slots:
         QCOMPARE(Form->Curve_Grid->verticalHeader()->defaultSectionSize(), 20);
 
         QStringList menu;
-        for (QAction* action : Form->Grid_Menu->actions()) menu << (action->isSeparator() ? "-" : action->text());
-        QCOMPARE(menu, QStringList({"插入行", "删除行", "填充行", "线性填充行", "-", "插入列", "删除列", "填充列",
-                                    "线性填充列", "-", "导入表格...", "导出表格..."}));
-        for (QAction* action : {Form->Insert_New_Row_Act, Form->Remove_Row_Act, Form->Insert_New_Cow_Act,
-                                Form->Remove_Cow_Act})
+        for (QAction* action : Form->Grid_Menu->actions())
+            menu << (action->isSeparator() ? "-" : action->text());
+        QCOMPARE(menu, QStringList({"插入行", "删除行", "填充行", "线性填充行", "-", "插入列", "删除列",
+                                    "填充列", "线性填充列", "-", "导入表格...", "导出表格..."}));
+        for (QAction* action :
+             {Form->Insert_New_Row_Act, Form->Remove_Row_Act, Form->Insert_New_Cow_Act, Form->Remove_Cow_Act})
             QVERIFY(!action->isEnabled());
     }
 
@@ -164,8 +168,10 @@ private slots:
         QCOMPARE(curve.Angle_Table.Values.size(), std::size_t(31 * 9));
         QCOMPARE(curve.Side_Table.Values.size(), std::size_t(31 * 3));
         QCOMPARE(curve.Pump_Table.Values.size(), std::size_t(9 * 5));
-        for (const S_Table* table : {&curve.Angle_Table, &curve.Side_Table, &curve.Strength_Table, &curve.Pump_Table})
-            for (float v : table->Values) QCOMPARE(v, 0.0f);
+        for (const S_Table* table :
+             {&curve.Angle_Table, &curve.Side_Table, &curve.Strength_Table, &curve.Pump_Table})
+            for (float v : table->Values)
+                QCOMPARE(v, 0.0f);
         QCOMPARE(curve.Name.str(), Gbk("测强曲线"));
         QVERIFY(Form->Save_Strength_Curve_Act->isEnabled());
         QVERIFY(Form->Save_As_Strength_Curve_Act->isEnabled());
@@ -182,7 +188,8 @@ private slots:
 
     void new_curve_with_all_default_boxes_holds_the_builtin_tables() {
         Strength_Curve2 builtin;
-        if (!Install_Builtin_Strength_Table(builtin)) QSKIP("the built-in tables are not available yet");
+        if (!Install_Builtin_Strength_Table(builtin))
+            QSKIP("the built-in tables are not available yet");
         New_Curve(true);
         const Strength_Curve2& curve = Form->Curve();
         QCOMPARE(curve.Strength_Table.Get_Value(50, 0), 23.3f); // rebound 30.0, depth 0.0
@@ -190,7 +197,8 @@ private slots:
         QCOMPARE(curve.Angle_Table.Get_Value(1, 5), -4.9f);
         QCOMPARE(curve.Pump_Table.Get_Value(3, 3), 1.5f);
         QCOMPARE(Form->Cell_Text(1, 51), QStringLiteral("23.3"));
-        if (!Writer_Available()) QSKIP("the curve file writer is not available yet");
+        if (!Writer_Available())
+            QSKIP("the curve file writer is not available yet");
         QTemporaryDir dir;
         Prompts->Save_Names.enqueue(dir.filePath("unified"));
         Form->Save_Strength_Curve_ActExecute();
@@ -234,6 +242,21 @@ private slots:
         QCOMPARE(Form->Cell_Text(2, 3), QStringLiteral("12.5"));
     }
 
+    void typing_on_a_selected_cell_opens_its_editor() {
+        New_Curve();
+        Form->Curve_Grid->setFocus();
+        Select_Cell(4, 2);
+        QTest::keyClick(Form->Curve_Grid, '7');
+        QTRY_VERIFY(Form->Cell_Editor());
+        QCOMPARE(Shown().Get_Value(1, 3), 7.0f);
+        QTest::keyClicks(Form->Cell_Editor(), ".5n");
+        QCOMPARE(Shown().Get_Value(1, 3), 7.5f);
+        QTRY_COMPARE(Form->Cur_Cow, 4);
+        QTRY_VERIFY(Form->Cell_Editor());
+        QTest::keyClicks(Form->Cell_Editor(), "8");
+        QCOMPARE(Shown().Get_Value(1, 4), 8.0f);
+    }
+
     void typing_n_advances_along_rows() {
         New_Curve();
         Show_Table("泵送修正表");
@@ -269,7 +292,11 @@ private slots:
             const char* typed;
             const char* shown;
             float stored; // "12a" stores 1 and 12 on its way
-        } cases[] = {{"-", "-", 5.0f}, {"a", "0.0", 5.0f}, {"n", "0.0", 5.0f}, {"12a", "0.0", 12.0f}, {"-x", "-x", 5.0f}};
+        } cases[] = {{"-", "-", 5.0f},
+                     {"a", "0.0", 5.0f},
+                     {"n", "0.0", 5.0f},
+                     {"12a", "0.0", 12.0f},
+                     {"-x", "-x", 5.0f}};
         for (const auto& c : cases) {
             Shown().Set_Value(0, 0, 5.0f);
             Form->Redraw();
@@ -318,12 +345,14 @@ private slots:
         Shown().Set_Value(4, 6, 31.5f);
         Select_Cell(7, 5);
         Form->Fill_Row_ActExecute();
-        for (int c = 0; c < 13; ++c) QCOMPARE(Shown().Get_Value(4, c), 31.5f);
+        for (int c = 0; c < 13; ++c)
+            QCOMPARE(Shown().Get_Value(4, c), 31.5f);
         QCOMPARE(Form->Cell_Text(13, 5), QStringLiteral("31.5"));
         Shown().Set_Value(0, 2, 7.0f);
         Select_Cell(3, 1);
         Form->Fill_Cow_ActExecute();
-        for (int r = 0; r < 151; ++r) QCOMPARE(Shown().Get_Value(r, 2), 7.0f);
+        for (int r = 0; r < 151; ++r)
+            QCOMPARE(Shown().Get_Value(r, 2), 7.0f);
         QCOMPARE(Shown().Get_Value(4, 3), 31.5f);
     }
 
@@ -351,8 +380,24 @@ private slots:
             const char *start, *end, *value, *interval;
             std::vector<std::pair<int, float>> expected; // position along the fill, value
         } cases[] = {
-            {"row 3 from 1.0 by 0.5", true, 1, 3, "2", "4", "1.0", "0.5", {{0, 0.0f}, {1, 1.0f}, {2, 1.5f}, {3, 2.0f}, {4, 0.0f}}},
-            {"down from 5.0 by -2.0", false, 2, 1, "1", "4", "5.0", "-2.0", {{0, 5.0f}, {1, 3.0f}, {2, 1.0f}, {3, 0.0f}}},
+            {"row 3 from 1.0 by 0.5",
+             true,
+             1,
+             3,
+             "2",
+             "4",
+             "1.0",
+             "0.5",
+             {{0, 0.0f}, {1, 1.0f}, {2, 1.5f}, {3, 2.0f}, {4, 0.0f}}},
+            {"down from 5.0 by -2.0",
+             false,
+             2,
+             1,
+             "1",
+             "4",
+             "5.0",
+             "-2.0",
+             {{0, 5.0f}, {1, 3.0f}, {2, 1.0f}, {3, 0.0f}}},
             {"from 98.0 by 1.0", true, 1, 1, "1", "3", "98.0", "1.0", {{0, 98.0f}, {1, 99.0f}, {2, 99.0f}}},
             {"position 0 is 1", true, 1, 2, "0", "2", "4.0", "1.0", {{0, 4.0f}, {1, 5.0f}, {2, 0.0f}}},
         };
@@ -380,7 +425,8 @@ private slots:
             Select_Cell(1, 1);
             Answer_Fill(c.start, c.end, "5.0", "1.0");
             Form->Linear_Fill_Row_ActExecute();
-            for (float v : Shown().Values) QCOMPARE(v, 0.0f);
+            for (float v : Shown().Values)
+                QCOMPARE(v, 0.0f);
         }
     }
 
@@ -416,7 +462,8 @@ private slots:
     }
 
     void save_names_get_the_cur_extension() {
-        if (!Writer_Available()) QSKIP("the curve file writer is not available yet");
+        if (!Writer_Available())
+            QSKIP("the curve file writer is not available yet");
         QTemporaryDir dir;
         const struct {
             const char* chosen;
@@ -481,16 +528,19 @@ private slots:
         setrlimit(RLIMIT_FSIZE, &before);
         std::signal(SIGXFSZ, old_handler);
 #else
-        Form->Save_Strength_Curve_ActExecute(); // the writer fails while it is a stub; the old file must survive
+        Form->Save_Strength_Curve_ActExecute(); // the writer fails while it is a stub; the old file must
+                                                // survive
 #endif
-        if (Writer_Available()) QCOMPARE(Prompts->Shown, QStringList{"曲线保存失败！"});
+        if (Writer_Available())
+            QCOMPARE(Prompts->Shown, QStringList{"曲线保存失败！"});
         QCOMPARE(File_Bytes(dir.filePath("old.cur")), old_bytes);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.cur"});
     }
 
     void save_onto_a_read_only_folder() {
 #ifdef Q_OS_LINUX
-        if (geteuid() == 0) QSKIP("root writes into a read-only folder; the other failed saves cover this");
+        if (geteuid() == 0)
+            QSKIP("root writes into a read-only folder; the other failed saves cover this");
 #endif
         QTemporaryDir dir;
         const QByteArray old_bytes("old curve");
@@ -499,7 +549,8 @@ private slots:
         New_Curve();
         Form->File_Name = dir.filePath("abc.cur");
         Form->Save_Strength_Curve_ActExecute();
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(dir.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QCOMPARE(Prompts->Shown, QStringList{"曲线保存失败！"});
         QCOMPARE(File_Bytes(dir.filePath("abc.cur")), old_bytes);
     }
@@ -524,7 +575,8 @@ private slots:
     }
 
     void open_shows_the_curve_read() {
-        if (!Writer_Available()) QSKIP("the curve file writer is not available yet");
+        if (!Writer_Available())
+            QSKIP("the curve file writer is not available yet");
         QTemporaryDir dir;
         New_Curve();
         Show_Table("角度修正表");
