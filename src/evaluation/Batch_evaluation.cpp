@@ -56,6 +56,10 @@ const R_Component* Pool_Ticked_Areas(const Rebound_Project& project, std::vector
     return first;
 }
 
+std::string Batch_Hint_Text(const Rebound_Project& project) {
+    return std::to_string(project.Checked_Number()) + "/" + std::to_string(project.Components_Number());
+}
+
 Batch_Texts Batch_Status_Texts(std::size_t areas, float mean, float deviation, float minimum, float estimate,
                                int32_t grade) {
     Batch_Texts t;
