@@ -21,7 +21,8 @@ void Fill_Component(R_Component& c, std::mt19937& random, bool pumped) {
     for (unsigned i = 0; i < R_Component::Max_Areas; ++i) {
         c.Add_Area();
         R_Area& a = c.Area(i);
-        for (uint8_t& r : a.Rebounds) r = static_cast<uint8_t>(reading(random));
+        for (uint8_t& r : a.Rebounds)
+            r = static_cast<uint8_t>(reading(random));
         a.Angle_Index = static_cast<uint8_t>(angle(random));
         a.Side_Index = static_cast<uint8_t>(side(random));
         a.Depth_Index = static_cast<uint8_t>(2 + (i % 3)); // 0.5 to 1.5 mm: within the spread
@@ -46,7 +47,8 @@ void BM_Engine_50_Areas(benchmark::State& state) {
     c.To_Record(engine.Record);
     engine.Use_Record_Areas();
     for (auto _ : state) {
-        if (engine.Caculate_Component(Builtin_Curve())) state.SkipWithError("evaluation stopped");
+        if (engine.Caculate_Component(Builtin_Curve()))
+            state.SkipWithError("evaluation stopped");
         benchmark::DoNotOptimize(engine.Record.Strength_E);
     }
     state.SetItemsProcessed(state.iterations() * 50);
@@ -60,7 +62,8 @@ void BM_Evaluate_Component_50_Areas(benchmark::State& state) {
     Fill_Component(c, random, false);
     Caculate2 engine;
     for (auto _ : state) {
-        if (Evaluate_Component_With(c, Builtin_Curve(), engine)) state.SkipWithError("evaluation stopped");
+        if (Evaluate_Component_With(c, Builtin_Curve(), engine))
+            state.SkipWithError("evaluation stopped");
         benchmark::DoNotOptimize(c.Strength_E);
     }
     state.SetItemsProcessed(state.iterations() * 50);
@@ -71,14 +74,16 @@ BENCHMARK(BM_Evaluate_Component_50_Areas);
 void BM_Batch_100000_Areas(benchmark::State& state) {
     std::mt19937 random(3);
     Rebound_Project project;
-    for (int i = 0; i < 2000; ++i) Fill_Component(*project.New_Component(), random, false);
+    for (int i = 0; i < 2000; ++i)
+        Fill_Component(*project.New_Component(), random, false);
     Caculate2 engine;
     std::vector<_TESTAREA> areas;
     for (auto _ : state) {
         areas.clear();
         const R_Component* first = Pool_Ticked_Areas(project, areas);
         Batch_Result r = Evaluate_Batch(*first, areas, Builtin_Curve(), engine);
-        if (r.Outcome != Batch_Outcome::Done || r.Areas != 100000) state.SkipWithError("batch stopped");
+        if (r.Outcome != Batch_Outcome::Done || r.Areas != 100000)
+            state.SkipWithError("batch stopped");
         benchmark::DoNotOptimize(r.Strength_E);
     }
     state.SetItemsProcessed(state.iterations() * 100000);

@@ -40,7 +40,8 @@ Rebound_Project& Big_Project() {
             while (c.Add_Area()) {
             }
             for (unsigned k = 0; k < 50; ++k)
-                for (uint8_t& r : c.Area(k).Rebounds) r = static_cast<uint8_t>(reading(random));
+                for (uint8_t& r : c.Area(k).Rebounds)
+                    r = static_cast<uint8_t>(reading(random));
         }
     }
     return project;
@@ -62,7 +63,8 @@ void Set_Bytes(benchmark::State& state) {
 void BM_Project_Load(benchmark::State& state) {
     for (auto _ : state) {
         Rebound_Project p;
-        if (!p.Load(Saved_File())) state.SkipWithError("load failed");
+        if (!p.Load(Saved_File()))
+            state.SkipWithError("load failed");
         benchmark::DoNotOptimize(p.Components_Number());
     }
     Set_Bytes(state);
@@ -83,7 +85,8 @@ BENCHMARK(BM_Plain_Read)->Unit(benchmark::kMillisecond);
 void BM_Project_Save(benchmark::State& state) {
     const fs::path target = Folder() / "saved.prj";
     for (auto _ : state) {
-        if (!Big_Project().Save(target)) state.SkipWithError("save failed");
+        if (!Big_Project().Save(target))
+            state.SkipWithError("save failed");
     }
     Set_Bytes(state);
 }

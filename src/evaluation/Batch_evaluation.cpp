@@ -44,6 +44,10 @@ std::string Curve_Open_Message(const std::filesystem::path& path) {
 
 const R_Component* Pool_Ticked_Areas(const Rebound_Project& project, std::vector<_TESTAREA>& areas) {
     const R_Component* first = nullptr;
+    std::size_t total = areas.size();
+    for (const auto& c : project.Components)
+        total += c->Get_Checked() ? std::min(c->Areas_Number, R_Component::Max_Areas) : 0;
+    areas.reserve(total);
     for (const auto& c : project.Components) {
         if (!c->Get_Checked())
             continue;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -41,33 +42,28 @@ std::string Curve_Name(const _TESTCOMPONENT& record) {
 
 #if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
 
-// Set bits of a 16-bit mask, without a library call on processors lacking the instruction.
-int Count_Bits(unsigned x) {
-    x = x - ((x >> 1) & 0x5555u);
-    x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
-    x = (x + (x >> 4)) & 0x0f0fu;
-    return int((x + (x >> 8)) & 0x1fu);
-}
-
-// The sum of the three smallest of sixteen bytes: take the smallest value with all its copies
-// until three are taken. Branches depend on ties only, not on the order of the readings.
+// The sum of the three smallest of sixteen bytes: three times, take the smallest and lift its
+// first copy to 255. No branch depends on the readings.
 int Lowest_Three(__m128i v) {
-    int need = 3;
+    alignas(16) static const auto lift = [] {
+        std::array<std::array<uint8_t, 16>, 16> masks{};
+        for (int i = 0; i < 16; ++i)
+            masks[std::size_t(i)][std::size_t(i)] = 0xff;
+        return masks;
+    }();
     int sum = 0;
-    for (;;) {
+    for (int round = 0; round < 3; ++round) {
         __m128i m = _mm_min_epu8(v, _mm_srli_si128(v, 8));
         m = _mm_min_epu8(m, _mm_srli_si128(m, 4));
         m = _mm_min_epu8(m, _mm_srli_si128(m, 2));
         m = _mm_min_epu8(m, _mm_srli_si128(m, 1));
         const int low = _mm_cvtsi128_si32(m) & 0xff;
         const __m128i same = _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(low)));
-        const int count = Count_Bits(static_cast<unsigned>(_mm_movemask_epi8(same)));
-        if (count >= need)
-            return sum + need * low;
-        sum += count * low;
-        need -= count;
-        v = _mm_or_si128(v, same); // taken values become 255, never below what is left
+        const unsigned first = std::countr_zero(static_cast<unsigned>(_mm_movemask_epi8(same)) | 0x10000u);
+        sum += low;
+        v = _mm_or_si128(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(lift[first & 15].data())));
     }
+    return sum;
 }
 
 // The sum of the sorted readings 4 to 13: all sixteen less the three lowest and the three highest.
@@ -151,7 +147,7 @@ std::optional<std::string> Caculate2::Plan_Depths(Depth_Plan& plan) const {
     if (Count == 0)
         return Gbk("无测区数据");
     std::size_t entered = 0;
-    unsigned sum = 0;
+    uint64_t sum = 0; // a batch has no bound on its areas
     unsigned smallest = Last_Depth_Code;
     unsigned largest = 0;
     for (std::size_t i = 0; i < Count; ++i) {
