@@ -32,7 +32,8 @@ struct Fixture {
             fs::copy_file(pdf, U8_Path(qEnvironmentVariable("QX580_KEEP_PDF")) / name,
                           fs::copy_options::overwrite_existing);
         QStringList pages = Pdf_Text(pdf).split('\f', Qt::SkipEmptyParts);
-        for (QString& page : pages) page = Squeezed(page);
+        for (QString& page : pages)
+            page = Squeezed(page);
         return pages;
     }
 };
@@ -75,7 +76,8 @@ void Report_Pdf_Test::Bundled_Component_Report() {
           // row 1, then row 3 with its uncomputed mean and deviation and a low minimum
           "13F-KZ1框架柱1035.21.8432.032.21.0统一2011.CUR2026-12-15",
           "34F-B1楼板4-.--.-<10.034.21.0统一2011.CUR2026-12-15", "检测:", "审核:", "批准:", "第1页共1页"}) {
-        QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(QString::fromUtf8(expected) + "\n" + text));
+        QVERIFY2(text.contains(QString::fromUtf8(expected)),
+                 qPrintable(QString::fromUtf8(expected) + "\n" + text));
     }
     QVERIFY(!text.contains(QStringLiteral("3F-KL2")));
 }
@@ -84,7 +86,8 @@ void Report_Pdf_Test::Bundled_Area_Reports() {
     Fixture f;
     f.config.Default_Print_Template = 1;
     R_Component* first = f.project.Get_Component(0);
-    for (int i = 0; i < 16; ++i) first->Area(0).Rebounds[i] = static_cast<uint8_t>(35 + i);
+    for (int i = 0; i < 16; ++i)
+        first->Area(0).Rebounds[i] = static_cast<uint8_t>(35 + i);
     first->Area(1).Strength_Corrected = 61.0f;
     QStringList pages = f.Render("area.pdf");
     QVERIFY(f.messages.isEmpty());
@@ -104,8 +107,9 @@ void Report_Pdf_Test::Bundled_Area_Reports() {
 
 void Report_Pdf_Test::Template_Missing_Most_Fields() {
     Fixture f;
-    Write_File(f.home / "Report" / fs::path(u8"构件") / "mini",
-               "<h1>简表</h1><table border=\"1\"><!--detail--><tr><td>{{构件名称}}</td></tr><!--/detail--></table>");
+    Write_File(
+        f.home / "Report" / fs::path(u8"构件") / "mini",
+        "<h1>简表</h1><table border=\"1\"><!--detail--><tr><td>{{构件名称}}</td></tr><!--/detail--></table>");
     f.config.Component_Template = "mini";
     QStringList pages = f.Render("mini.pdf");
     QVERIFY(f.messages.isEmpty());
@@ -116,7 +120,8 @@ void Report_Pdf_Test::Template_Missing_Most_Fields() {
 
 void Report_Pdf_Test::Nothing_Written_When_Refused() {
     Fixture f;
-    for (int i = 0; i < 3; ++i) f.project.Get_Component(i)->Set_Checked(false);
+    for (int i = 0; i < 3; ++i)
+        f.project.Get_Component(i)->Set_Checked(false);
     QVERIFY(f.Render("none.pdf").isEmpty());
     QCOMPARE(f.messages, QStringList{QStringLiteral("请至少选取一个构件进行此操作。")});
     QVERIFY(!fs::exists(f.home / "none.pdf"));
