@@ -1,6 +1,7 @@
 #include "reports/Report_Kit.h"
 
 #include "reports/Report_Page_Painter.h"
+#include "reports/Report_Pdf_Text_Map.h"
 #include "reports/Report_Print_Dialog.h"
 #include "util/File_helpers.h"
 
@@ -33,6 +34,26 @@ bool Read_Bounded(const fs::path& path, QByteArray& bytes) {
     bytes.resize(static_cast<qsizetype>(size));
     in.read(bytes.data(), static_cast<std::streamsize>(size));
     return in.gcount() == static_cast<std::streamsize>(size);
+}
+
+// "Print to file" writes the PDF itself; its text map gets the same repair as an exported PDF.
+bool Fix_Pdf_File(const fs::path& path) {
+    QByteArray bytes;
+    std::error_code ec;
+    auto size = fs::file_size(path, ec);
+    if (ec)
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    bytes.resize(static_cast<qsizetype>(size));
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(size)))
+        return false;
+    in.close();
+    if (Report_Pdf_Text_Map::Fix_Radicals(bytes) == 0)
+        return true;
+    return Write_File_Atomic(path, [&](std::ostream& out) {
+        out.write(bytes.constData(), bytes.size());
+        return bool(out);
+    });
 }
 
 } // namespace
@@ -118,6 +139,8 @@ Report_Kit::Print_Result Report_Kit::Print(bool show_dialog) {
         return Print_Result::Failed;
     bool ok = Paint(printer, painter, false);
     ok = painter.end() && ok;
+    if (ok && printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        ok = Fix_Pdf_File(fs::path(printer.outputFileName().toStdU16String()));
     return ok ? Print_Result::Printed : Print_Result::Failed;
 }
 
@@ -138,6 +161,7 @@ bool Report_Kit::Write_Pdf(const fs::path& path,
         if (!painter.end() || !ok)
             return false;
     }
+    Report_Pdf_Text_Map::Fix_Radicals(bytes);
     return Write_File_Atomic(path, [&](std::ostream& out) {
         out.write(bytes.constData(), bytes.size());
         return bool(out);

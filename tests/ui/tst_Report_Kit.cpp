@@ -1,6 +1,7 @@
 #include "tst_Report_support.h"
 
 #include "reports/Report_Kit.h"
+#include "reports/Report_Pdf_Text_Map.h"
 #include "reports/Report_Print_Dialog.h"
 
 #include <QPrinter>
@@ -57,6 +58,7 @@ private slots:
     void Page_Numbers_Without_A_Footer();
     void Pdf_Write_Failures_Keep_Files();
     void Print_Goes_Through_The_Dialog();
+    void Pdf_Text_Names_Ideographs_Not_Radicals();
 };
 
 void Report_Kit_Test::Band_Repeats_And_Outside_Fields_Take_First_Record() {
@@ -190,6 +192,29 @@ void Report_Kit_Test::Print_Goes_Through_The_Dialog() {
     Report_Print_Dialog::Install({});
     QCOMPARE(asked, 2);
     QVERIFY(Pdf_Text(f.Path("printed.pdf")).contains("printed X"));
+}
+
+void Report_Kit_Test::Pdf_Text_Names_Ideographs_Not_Radicals() {
+    QCOMPARE(Report_Pdf_Text_Map::Ideograph_For(0x2F2F), char32_t(0x5DE5)); // ⼯ -> 工
+    QCOMPARE(Report_Pdf_Text_Map::Ideograph_For(0x2EDA), char32_t(0x9875)); // ⻚ -> 页 (from the face)
+    QByteArray map = "1 0 obj\nbeginbfrange\n<0001> <0003> [<2F2F> <0041> <2EDA> ]\n<0004> <0004> <2F2F>\n"
+                     "<0005> <0006> <2F2F>\nendbfrange\nbeginbfchar\n<0007> <2F2F>\nendbfchar\n<2F2F>\n";
+    const qsizetype size = map.size();
+    QCOMPARE(Report_Pdf_Text_Map::Fix_Radicals(map), 4);
+    QCOMPARE(map.size(), size); // nothing moves
+    QVERIFY(map.contains("[<5DE5> <0041> <9875> ]"));
+    QVERIFY(map.contains("<0004> <0004> <5DE5>"));
+    QVERIFY(map.contains("<0005> <0006> <2F2F>")); // a run of codes is not a single character
+    QVERIFY(map.contains("<0007> <5DE5>"));
+    QVERIFY(map.endsWith("endbfchar\n<2F2F>\n"));
+
+    Fixture f;
+    QVERIFY(f.Load("<!--detail--><p>{{构件名称}}</p><!--/detail-->"));
+    const QString text = QStringLiteral("工程 中心 第一页 日期 八层 混凝土 长度 马道");
+    f.rows = {text};
+    QVERIFY(f.kit.Render_Pdf(f.Path("cjk.pdf")));
+    QVERIFY2(Squeezed(Pdf_Text(f.Path("cjk.pdf"))).contains(Squeezed(text)),
+             qPrintable(Pdf_Text(f.Path("cjk.pdf"))));
 }
 
 QTEST_MAIN(Report_Kit_Test)

@@ -72,10 +72,11 @@ void Report_Pdf_Test::Bundled_Component_Report() {
     for (const char* expected :
          {"回弹法检测混凝土抗压强度报告", "工程名称滨江花园3#楼主体结构", "委托单位南京滨江置业有限公司",
           "施工单位中建八局第三建设有限公司", "检测依据JGJ/T23-2011", "仪器型号QX580", "仪器编号QX580-1024",
-          "结构类型框架", "报告编号:HT-2026-0158",
+          "结构类型框架", "报告编号：HT-2026-0158",
           // row 1, then row 3 with its uncomputed mean and deviation and a low minimum
           "13F-KZ1框架柱1035.21.8432.032.21.0统一2011.CUR2026-12-15",
-          "34F-B1楼板4-.--.-<10.034.21.0统一2011.CUR2026-12-15", "检测:", "审核:", "批准:", "第1页共1页"}) {
+          "34F-B1楼板4-.--.-<10.034.21.0统一2011.CUR2026-12-15", "检测：", "审核：", "批准：",
+          "第1页共1页"}) {
         QVERIFY2(text.contains(QString::fromUtf8(expected)),
                  qPrintable(QString::fromUtf8(expected) + "\n" + text));
     }

@@ -105,25 +105,13 @@ inline void Make_Demo_Project(Rebound_Project& project) {
     }
 }
 
-// The CJK faces share one glyph between an ideograph and its radical form, and the PDF's text map
-// names the radical: fold those back so the checks read the characters that were printed.
-inline QString Fold_Radicals(QString text) {
-    text = text.normalized(QString::NormalizationForm_KC, QChar::Unicode_9_0);
-    static const QString from = QStringLiteral("⻚⻓⻘⻝⻜⻢⻋⻉⻅⻔⻛⻥⻦⻬⻳⻩⻆⻊⻣⻤⻨⻰⻮");
-    static const QString to = QStringLiteral("页长青食飞马车贝见门风鱼鸟齐龟黄角足骨鬼麦龙齿");
-    for (qsizetype i = 0; i < from.size(); ++i)
-        text.replace(from[i], to[i]);
-    return text;
-}
-
 // Without blanks: the text extraction drops or adds blanks around Chinese characters.
 inline QString Squeezed(QString text) {
     text.remove(QRegularExpression(QStringLiteral("[ \\t\\n]")));
     return text;
 }
 
-// The text of a PDF as pdftotext gives it (pages separated by form feeds), in compatibility form
-// (full-width punctuation as ASCII).
+// The text of a PDF as pdftotext gives it (pages separated by form feeds).
 inline QString Pdf_Text(const std::filesystem::path& pdf, bool layout = false) {
     QProcess process;
     QStringList args;
@@ -132,7 +120,7 @@ inline QString Pdf_Text(const std::filesystem::path& pdf, bool layout = false) {
     args << QString::fromStdU16String(pdf.u16string()) << "-";
     process.start("pdftotext", args);
     process.waitForFinished(60000);
-    return Fold_Radicals(QString::fromUtf8(process.readAllStandardOutput()));
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 } // namespace Report_Test
