@@ -46,6 +46,7 @@ private slots:
     void Demo_Project_Reports();
     void Bundled_Component_Report();
     void Bundled_Area_Reports();
+    void Long_Area_Report_Repeats_Its_Table_Head();
     void Template_Missing_Most_Fields();
     void Nothing_Written_When_Refused();
 };
@@ -104,6 +105,30 @@ void Report_Pdf_Test::Bundled_Area_Reports() {
     QCOMPARE(pages[1].count(QStringLiteral("侧面")), 5);
     QVERIFY(pages[2].contains(QStringLiteral("构件名称4F-B1楼板")));
     QVERIFY(pages[2].contains(QStringLiteral("第1页共1页")));
+}
+
+void Report_Pdf_Test::Long_Area_Report_Repeats_Its_Table_Head() {
+    Fixture f;
+    f.config.Default_Print_Template = 1;
+    R_Component* c = f.project.Get_Component(0);
+    while (c->Add_Area()) {
+    }
+    for (unsigned a = 0; a < c->Get_Areas_Number(); ++a)
+        Fill_Area(c->Area(a), 40, 30.0f + a * 0.1f);
+    f.project.Get_Component(1)->Set_Checked(false);
+    f.project.Get_Component(2)->Set_Checked(false);
+    QStringList pages = f.Render("long-area.pdf");
+    QVERIFY(pages.size() >= 2);
+    const int count = static_cast<int>(pages.size());
+    for (int p = 0; p < count; ++p) {
+        QVERIFY(pages[p].contains(QStringLiteral("构件：3F-KZ1框架柱"))); // page header
+        QVERIFY(pages[p].contains(QStringLiteral("测区值")) &&
+                pages[p].contains(QStringLiteral("修正后强度"))); // head
+        QVERIFY(pages[p].contains(QStringLiteral("第%1页共%2页").arg(p + 1).arg(count)));
+    }
+    QCOMPARE(pages.join("").count(QStringLiteral("侧面")), 50);
+    // A row is never cut in two: the last row comes whole, after every other.
+    QVERIFY(pages.last().contains(QStringLiteral("50404244414340424441434042444143401.00侧面42.034.9")));
 }
 
 void Report_Pdf_Test::Template_Missing_Most_Fields() {
