@@ -16,19 +16,27 @@ std::string Format(const char* format, float value, bool nudged) {
 } // namespace
 
 std::string Strength(float value, bool nudged) {
-    if (!(value >= 10.0f)) return "<10.0";
-    if (value > 60.0f) return ">60.0";
+    if (!(value >= 10.0f))
+        return "<10.0";
+    if (value > 60.0f)
+        return ">60.0";
     return Format("%.1f", value, nudged);
 }
 
-std::string Mean(float value, bool nudged) { return value == 0.0f ? "-.-" : Format("%.1f", value, nudged); }
+std::string Mean(float value, bool nudged) {
+    return value == 0.0f ? "-.-" : Format("%.1f", value, nudged);
+}
 
 std::string Deviation(float value, bool nudged) {
     return value == 0.0f ? "-.-" : Format("%.2f", value, nudged);
 }
 
-std::string One_Decimal(float value, bool nudged) { return Format("%.1f", value, nudged); }
+std::string One_Decimal(float value, bool nudged) {
+    return Format("%.1f", value, nudged);
+}
 
-std::string Count(long value) { return std::to_string(value); }
+std::string Count(long value) {
+    return std::to_string(value);
+}
 
 } // namespace Result_Text

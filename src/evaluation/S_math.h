@@ -8,4 +8,10 @@ namespace S_math {
 // v + 0.000005 for v >= 0, v - 0.000005 below: shown values round as the inspector expects.
 double Nudge(float value);
 
+// a / b with b kept at least the tolerance away from 0, so the division never fails.
+double Guarded_Div(float a, float b);
+
+// Whole part of v + 0.5; the engine only applies it to values of 0 or more.
+long long Half_Up(double value);
+
 } // namespace S_math

@@ -75,6 +75,8 @@ bool R_Component::Read(std::istream& in) {
 }
 
 bool R_Component::Write(std::ostream& out) const {
+    // A count the reader would refuse must not reach a file that is then reported as saved.
+    if (Areas_Number > Max_Areas) return false;
     if (!(Name.Write(out) && Test_Date.Write(out) && Produced_Date.Write(out) && Bak_Info.Write(out) &&
           Curve_File.Write(out) && Device_Type.Write(out) && Device_Num.Write(out) && Tester.Write(out) &&
           Certificate_Serial.Write(out) && Examine_Basis.Write(out) && Write_F32(out, Strength_Avg) &&
@@ -82,7 +84,7 @@ bool R_Component::Write(std::ostream& out) const {
           Write_U32(out, Depth_Avg_Index) && Write_I32(out, Strength_Grade) && Write_U8(out, Pump_Tag) &&
           Write_U32(out, Areas_Number) && Write_F32(out, Core_Strength_Corr) && Write_U8(out, Checked)))
         return false;
-    for (unsigned i = 0; i < Areas_Number && i < Max_Areas; ++i) {
+    for (unsigned i = 0; i < Areas_Number; ++i) {
         if (!Areas[i].Write(out)) return false;
     }
     return true;

@@ -130,6 +130,12 @@ bool Import_Component_File(Rebound_Project& project, const std::filesystem::path
         report(Gbk("构件新建失败！"));
         return false;
     }
-    if (!component->Import_Record(in)) report(Format_Message("构件文件[%s]导入失败！", display_name));
+    bool imported = false;
+    try {
+        imported = component->Import_Record(in);
+    } catch (...) {
+        S_trace("component file import failed with an exception");
+    }
+    if (!imported) report(Format_Message("构件文件[%s]导入失败！", display_name));
     return true;
 }

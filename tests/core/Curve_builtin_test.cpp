@@ -1,3 +1,5 @@
+#include "Util_Scratch_Dir.h"
+
 #include "curves/Builtin_tables.h"
 #include "curves/Strength_curve2.h"
 #include "util/Gbk_codec.h"
@@ -198,29 +200,22 @@ TEST(Curve_Builtin, Bundled_Curve_Is_Named_And_Sized) {
 // The build-time generator: it must accept the table we hold and stop the build on each fault.
 class Curve_Builtin_Generator : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Folder = fs::temp_directory_path() / "curve_builtin_generator_test";
-        fs::remove_all(Folder);
-        fs::create_directories(Folder);
-    }
-    void TearDown() override { fs::remove_all(Folder); }
-
     bool Generate(const Csv& csv, std::string& code) {
-        fs::path in = Folder / "table.csv";
-        fs::path out = Folder / "table.cpp";
+        fs::path in = Folder.Path / "table.csv";
+        fs::path out = Folder.Path / "table.cpp";
         fs::remove(out);
         Write_Csv(in, csv);
         std::string command = std::string("\"") + QX580_CMAKE_COMMAND + "\" -DCSV=\"" + in.string() +
                               "\" -DOUT=\"" + out.string() + "\" -P \"" + QX580_SOURCE_DIR +
-                              "/src/curves/Generate_strength_table.cmake\" > \"" + (Folder / "log").string() +
-                              "\" 2>&1";
+                              "/src/curves/Generate_strength_table.cmake\" > \"" +
+                              (Folder.Path / "log").string() + "\" 2>&1";
         int status = std::system(command.c_str());
         std::ifstream generated(out);
         code.assign(std::istreambuf_iterator<char>(generated), std::istreambuf_iterator<char>());
         return status == 0;
     }
 
-    fs::path Folder;
+    Scratch_Dir Folder;
 };
 
 TEST_F(Curve_Builtin_Generator, Accepts_The_Table_And_Rejects_Each_Fault) {

@@ -1,4 +1,5 @@
 #include "Curve_bytes.h"
+#include "Util_Scratch_Dir.h"
 
 #include "curves/Curve_file.h"
 #include "curves/Strength_curve2.h"
@@ -309,43 +310,35 @@ TEST(Curve_File, Table_Whose_Counts_Disagree_With_Its_Values_Is_Not_Written) {
 
 class Curve_File_On_Disk : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Folder = fs::temp_directory_path() /
-                 ("curve_file_test_" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(Folder);
-        fs::create_directories(Folder);
-    }
-    void TearDown() override { fs::remove_all(Folder); }
-    fs::path Folder;
+    Scratch_Dir Folder;
 };
 
 TEST_F(Curve_File_On_Disk, Save_And_Load) {
     Strength_Curve2 curve = Curve_From(Builtin_Layout(""), "AB");
-    fs::path file = Folder / "a.cur";
+    fs::path file = Folder.Path / "a.cur";
     ASSERT_TRUE(Save_Curve_File(file, curve));
     EXPECT_EQ(fs::file_size(file), 9736u);
     Strength_Curve2 back;
     ASSERT_TRUE(Load_Curve_File(file, back));
     EXPECT_EQ(back.Strength_Table.Values, curve.Strength_Table.Values);
-    EXPECT_FALSE(Load_Curve_File(Folder / "missing.cur", back));
+    EXPECT_FALSE(Load_Curve_File(Folder.Path / "missing.cur", back));
 }
 
 TEST_F(Curve_File_On_Disk, Failed_Save_Keeps_The_Previous_File) {
     Strength_Curve2 curve = Curve_From(Builtin_Layout(""), "AB");
-    fs::path file = Folder / "a.cur";
+    fs::path file = Folder.Path / "a.cur";
     ASSERT_TRUE(Save_Curve_File(file, curve));
 
     Strength_Curve2 broken = curve;
     broken.Pump_Table.Values.pop_back();
     EXPECT_FALSE(Save_Curve_File(file, broken));
     EXPECT_EQ(fs::file_size(file), 9736u);
-    EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator()), 1);
+    EXPECT_EQ(Folder.Entries(), 1);
 
-    EXPECT_FALSE(Save_Curve_File(Folder / "no_such_folder" / "b.cur", curve));
-    fs::create_directory(Folder / "dir.cur");
-    EXPECT_FALSE(Save_Curve_File(Folder / "dir.cur", curve));
-    EXPECT_TRUE(fs::is_directory(Folder / "dir.cur"));
+    EXPECT_FALSE(Save_Curve_File(Folder.Path / "no_such_folder" / "b.cur", curve));
+    fs::create_directory(Folder.Path / "dir.cur");
+    EXPECT_FALSE(Save_Curve_File(Folder.Path / "dir.cur", curve));
+    EXPECT_TRUE(fs::is_directory(Folder.Path / "dir.cur"));
 }
 
 } // namespace

@@ -296,6 +296,7 @@ private:
 #define QX580_UNDER_ASAN 1
 #endif
 
+#if defined(__unix__) && !defined(QX580_UNDER_ASAN)
 // Reads a text announcing 2,000,000,000 bytes from 100 bytes, from a file-like and from a pipe-like
 // stream; exits 0 when both reads fail cleanly.
 [[noreturn]] void Read_Huge_Lengths(const std::string& bytes) {
@@ -310,6 +311,7 @@ private:
     bool read = a.Read(seekable) || b.Read(unseekable);
     std::exit(read ? 1 : 0);
 }
+#endif
 
 TEST_F(Project_File, Huge_Length_Allocates_Nothing_Large) {
 #if defined(__unix__) && !defined(QX580_UNDER_ASAN)
@@ -335,6 +337,16 @@ TEST_F(Project_File, Write_Stops_At_The_First_Failed_Step) {
     }
     Failing_Stream enough(size);
     EXPECT_TRUE(p.Write(enough));
+}
+
+TEST_F(Project_File, Component_With_More_Than_Fifty_Areas_Is_Not_Written) {
+    // Only a damaged record can hold such a count; a file the reader refuses must not be saved.
+    Rebound_Project p;
+    p.New_Component()->Areas_Number = 51;
+    const auto target = dir / "a.prj";
+    Scratch_Dir::Write(target, "old");
+    EXPECT_FALSE(p.Save(target));
+    EXPECT_EQ(Scratch_Dir::Read(target), "old");
 }
 
 TEST_F(Project_File, Failed_Save_Leaves_The_Old_File) {

@@ -1,0 +1,66 @@
+#include "evaluation/Component_evaluation.h"
+
+#include "curves/Strength_curve2.h"
+#include "evaluation/Caculate2.h"
+#include "evaluation/Curve_loading.h"
+#include "evaluation/Result_text.h"
+#include "model/R_component.h"
+#include "util/Gbk_codec.h"
+
+Component_Texts Component_Panel_Texts(const R_Component& c) {
+    Component_Texts t;
+    t.Strength_Avg = Result_Text::Mean(c.Strength_Avg, true);
+    t.Strength_Sd = Result_Text::Deviation(c.Strength_Sd, true);
+    t.Strength_Min = Result_Text::Strength(c.Strength_Min, true);
+    t.Strength_E = Result_Text::Strength(c.Strength_E, true);
+    t.Depth_Avg = c.Depth_Avg_Text();
+    t.Core_Strength_Corr = Result_Text::One_Decimal(c.Core_Strength_Corr, true);
+    t.Areas_Number = Result_Text::Count(long(c.Areas_Number));
+    return t;
+}
+
+namespace {
+
+// The texts the record holds only in shortened form; they go back to the component afterwards.
+struct Kept_Texts {
+    explicit Kept_Texts(const R_Component& c)
+        : Name(c.Name), Test_Date(c.Test_Date), Produced_Date(c.Produced_Date), Device_Type(c.Device_Type),
+          Device_Num(c.Device_Num), Curve_File(c.Curve_File) {}
+    void Restore(R_Component& c) const {
+        c.Name = Name;
+        c.Test_Date = Test_Date;
+        c.Produced_Date = Produced_Date;
+        c.Device_Type = Device_Type;
+        c.Device_Num = Device_Num;
+        c.Curve_File = Curve_File;
+    }
+    S_String Name, Test_Date, Produced_Date, Device_Type, Device_Num, Curve_File;
+};
+
+} // namespace
+
+std::optional<std::string> Evaluate_Component(R_Component& component, const std::filesystem::path& curve_dir,
+                                              Caculate2& engine, Strength_Curve2& curve) {
+    std::filesystem::path path;
+    switch (Load_Curve_File(curve_dir, component.Curve_File.str(), curve, path)) {
+    case Curve_Load::Open_Failed:
+        return Gbk("测强曲线文件打开失败！");
+    case Curve_Load::Read_Failed:
+        return Gbk("测强曲线读取失败！");
+    case Curve_Load::Ok:
+        break;
+    }
+    return Evaluate_Component_With(component, curve, engine);
+}
+
+std::optional<std::string> Evaluate_Component_With(R_Component& component, const Strength_Curve2& curve,
+                                                   Caculate2& engine) {
+    component.To_Record(engine.Record);
+    engine.Use_Record_Areas();
+    if (auto message = engine.Caculate_Component(curve))
+        return message;
+    Kept_Texts kept(component);
+    component.From_Record(engine.Record);
+    kept.Restore(component);
+    return std::nullopt;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+class Caculate2;
+class R_Component;
+class Strength_Curve2;
+
+// What the component panel shows of a component's results (GBK), by the display text rules.
+struct Component_Texts {
+    std::string Strength_Avg;
+    std::string Strength_Sd;
+    std::string Strength_Min;
+    std::string Strength_E;
+    std::string Depth_Avg;
+    std::string Core_Strength_Corr;
+    std::string Areas_Number;
+};
+
+Component_Texts Component_Panel_Texts(const R_Component& component);
+
+// Evaluates one component as the calculate command does: reads its curve from `curve_dir` into
+// `curve`, runs the engine on its areas and takes the results back, keeping its name, dates,
+// instrument fields and curve name. Returns the message (GBK) of an evaluation that stopped;
+// the component is then unchanged.
+std::optional<std::string> Evaluate_Component(R_Component& component, const std::filesystem::path& curve_dir,
+                                              Caculate2& engine, Strength_Curve2& curve);
+// The same with the component's curve already read.
+std::optional<std::string> Evaluate_Component_With(R_Component& component, const Strength_Curve2& curve,
+                                                   Caculate2& engine);

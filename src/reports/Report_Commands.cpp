@@ -1,0 +1,126 @@
+#include "reports/Report_Commands.h"
+
+#include "config/Rebound_tester_config.h"
+#include "model/Rebound_project.h"
+#include "reports/Report_Feed.h"
+#include "reports/Report_Kit.h"
+#include "reports/Report_Print_Preview_Unit.h"
+#include "reports/Report_Template_Files.h"
+#include "ui/Gbk_qt.h"
+#include "ui/Ui_Prompts.h"
+
+#include <QPagedPaintDevice>
+
+namespace fs = std::filesystem;
+
+namespace Report_Commands {
+namespace {
+
+bool Load_Template(const Run& run, const fs::path& folder, const std::string& name, const char* missing) {
+    if (run.Store_Project_Info) run.Store_Project_Info();
+    if (run.Project.Components_Number() == 0) {
+        run.Message(QStringLiteral("没有要打印的数据！"));
+        return false;
+    }
+    auto path = Report_Template_Files::Find(folder, name);
+    if (!path) {
+        run.Message(QString::fromUtf8(missing).arg(Qt_From_Gbk(name)));
+        return false;
+    }
+    // A template that exists but cannot be read prints nothing: the report object holds no
+    // template from an earlier command that could be printed by mistake.
+    if (!run.Kit.Load_From_File(*path)) {
+        run.Feed.Unbind();
+        run.Message(QStringLiteral("打印模版[%1]读取失败！").arg(Qt_From_Gbk(name)));
+        return false;
+    }
+    run.Feed.Set_Project(&run.Project);
+    run.Feed.Bind_Fields(run.Kit);
+    return true;
+}
+
+} // namespace
+
+bool Load_Component_Template(const Run& run) {
+    return Load_Template(run, Report_Template_Files::Component_Folder(run.Config), run.Config.Get_Component_Template(),
+                         "构件打印模版[%1]不存在，请在[报表设置]中选择其他模版。");
+}
+
+bool Load_Area_Template(const Run& run) {
+    return Load_Template(run, Report_Template_Files::Area_Folder(run.Config), run.Config.Get_Area_Template(),
+                         "测区打印模版[%1]不存在，请在[报表设置]中选择其他模版。");
+}
+
+void Run_Reports(const Run& run, const std::function<bool()>& output) {
+    if (run.Config.Get_Default_Print_Template() == 0) {
+        if (run.Project.Checked_Number() == 0) {
+            run.Message(QStringLiteral("请至少选取一个构件进行此操作。"));
+            return;
+        }
+        if (!Load_Component_Template(run)) return;
+        run.Feed.Set_Report_Kind(Report_Feed::Component_Report);
+        output();
+        return;
+    }
+    if (!Load_Area_Template(run)) return;
+    run.Feed.Set_Report_Kind(Report_Feed::Area_Report);
+    for (int i = 0; i < run.Project.Components_Number(); ++i) {
+        const R_Component* component = run.Project.Get_Component(i);
+        if (!component->Get_Checked()) continue;
+        run.Feed.Set_Component(component);
+        if (!output()) break;
+    }
+}
+
+namespace {
+
+Run Window_Run(const Environment& env) {
+    Ui_Prompts* prompts = &env.Prompts;
+    return Run{env.Project, env.Config, env.Preview.Grid_Report, env.Preview.Feed,
+               [prompts](const QString& text) { prompts->Message(text); }, env.Store_Project_Info};
+}
+
+} // namespace
+
+void Print_ActExecute(const Environment& env) {
+    Run run = Window_Run(env);
+    Run_Reports(run, [&] {
+        Report_Kit::Print_Result result = run.Kit.Print(true);
+        if (result == Report_Kit::Print_Result::Failed) run.Message(QStringLiteral("报表打印失败！"));
+        return result != Report_Kit::Print_Result::Failed;
+    });
+}
+
+void Print_Preview_ActExecute(const Environment& env) {
+    Run run = Window_Run(env);
+    Run_Reports(run, [&] {
+        env.Preview.Show_Modal();
+        return true;
+    });
+}
+
+bool Render_Reports_Pdf(Rebound_Project& project, const Rebound_Tester_Config& config, const fs::path& pdf,
+                        bool tick_all, const std::function<void(const QString&)>& message) {
+    if (tick_all) {
+        for (int i = 0; i < project.Components_Number(); ++i) project.Get_Component(i)->Set_Checked(true);
+    }
+    Report_Kit kit;
+    Report_Feed feed;
+    kit.Set_Fetch_Record([&feed](bool& end) { feed.Grid_ReportFetchRecord(end); });
+    kit.Set_Fetch_Begin([&feed] { feed.Reset_Counter(); });
+    Run run{project, config, kit, feed, message, {}};
+    bool written = false;
+    bool saved = Report_Kit::Write_Pdf(pdf, [&](QPagedPaintDevice& device, QPainter& painter) {
+        bool ok = true;
+        int reports = 0;
+        Run_Reports(run, [&] {
+            ok = kit.Paint(device, painter, reports++ > 0);
+            return ok;
+        });
+        written = ok && reports > 0;
+        return written;
+    });
+    return saved && written;
+}
+
+} // namespace Report_Commands

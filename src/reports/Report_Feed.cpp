@@ -1,0 +1,123 @@
+#include "reports/Report_Feed.h"
+
+#include "evaluation/Result_text.h"
+#include "model/Labels.h"
+#include "model/Rebound_project.h"
+#include "reports/Report_Field.h"
+#include "ui/Gbk_qt.h"
+
+#include <algorithm>
+
+namespace F = Report_Fields;
+
+void Report_Feed::Bind_Fields(Report_Kit& kit) {
+    Fields.Bind(kit);
+    Reset_Counter();
+}
+
+void Report_Feed::Set_Report_Kind(int kind) {
+    Report_Kind = kind;
+    Reset_Counter();
+}
+
+void Report_Feed::Set_Component(const R_Component* component) {
+    Current_Component = component;
+    Reset_Counter();
+}
+
+void Report_Feed::Set(int index, const QString& text) {
+    if (Report_Field* field = Fields[index]) field->Set_Text(text);
+}
+
+void Report_Feed::Set_Gbk(int index, const std::string& gbk) {
+    if (Fields[index]) Set(index, Qt_From_Gbk(gbk));
+}
+
+void Report_Feed::Grid_ReportFetchRecord(bool& end_of_data) {
+    end_of_data = !(Report_Kind == Component_Report ? Fetch_Component_Record() : Fetch_Area_Record());
+}
+
+bool Report_Feed::Fetch_Component_Record() {
+    if (!Project || Record_Counter < 0) return false;
+    const int count = Project->Components_Number();
+    int p = Record_Counter;
+    while (p < count && !Project->Get_Component(p)->Get_Checked()) ++p;
+    if (p >= count) return false;
+    Record_Counter = p + 1;
+    const R_Component& component = *Project->Get_Component(p);
+    Fill_Component_Fields(component);
+    if (Fields[F::Serial]) Fields[F::Serial]->Set_Integer(p + 1);
+    // The project fields go with the first record after a reset only.
+    if (!Fed_Since_Reset) Fill_Project_Fields();
+    Fed_Since_Reset = true;
+    return true;
+}
+
+bool Report_Feed::Fetch_Area_Record() {
+    if (!Current_Component) return false;
+    const int32_t n = Record_Counter++;
+    const unsigned areas = std::min(Current_Component->Get_Areas_Number(), R_Component::Max_Areas);
+    if (n < 0 || static_cast<unsigned>(n) >= areas) return false;
+    if (n == 0) Fill_Component_Fields(*Current_Component);
+    Fill_Area_Fields(*Current_Component, static_cast<unsigned>(n));
+    return true;
+}
+
+void Report_Feed::Fill_Project_Fields() {
+    const Rebound_Project& p = *Project;
+    Set_Gbk(F::Project_Name, p.Project_Name.str());
+    Set_Gbk(F::Project_Address, p.Project_Address.str());
+    Set_Gbk(F::Constructor, p.Constructor.str());
+    Set_Gbk(F::Construction_Date, p.Construction_Date.str());
+    Set_Gbk(F::Agent_Unit, p.Agent_Unit.str());
+    Set_Gbk(F::Agent_Date, p.Agent_Date.str());
+    Set_Gbk(F::Design_Unit, p.Design_Unit.str());
+    Set_Gbk(F::Report_Date, p.Report_Date.str());
+    Set_Gbk(F::Supervision_Unit, p.Supervision_Unit.str());
+    Set_Gbk(F::Report_Serial, p.Report_Serial.str());
+    Set_Gbk(F::Monitor, p.Monitor.str());
+    Set_Gbk(F::Examine_Serial, p.Examine_Serial.str());
+    Set_Gbk(F::Concrete_Producer, p.Concrete_Producer.str());
+    Set_Gbk(F::Architecture_Type, Labels::Architecture(p.Architecture_Type));
+    Set_Gbk(F::Examine_Unit, p.Examine_Unit.str());
+    Set_Gbk(F::Examine_Unit_Address, p.Examine_Unit_Address.str());
+    Set_Gbk(F::Unit_Certification_Serial, p.Unit_Certification_Serial.str());
+    Set_Gbk(F::Zip_Code, p.Zip_Code.str());
+    Set_Gbk(F::Phone_No, p.Phone_No.str());
+    Set_Gbk(F::Fax_No, p.Fax_No.str());
+}
+
+void Report_Feed::Fill_Component_Fields(const R_Component& c) {
+    Set_Gbk(F::Tester, c.Tester.str());
+    Set_Gbk(F::Certificate_Serial, c.Certificate_Serial.str());
+    Set_Gbk(F::Examine_Basis, c.Examine_Basis.str());
+    Set_Gbk(F::Device_Type, c.Device_Type.str());
+    Set_Gbk(F::Device_Num, c.Device_Num.str());
+    Set_Gbk(F::Name, c.Name.str());
+    Set_Gbk(F::Strength_Grade, Labels::Grade(c.Strength_Grade));
+    Set_Gbk(F::Test_Date, c.Test_Date.str());
+    Set_Gbk(F::Produced_Date, c.Produced_Date.str());
+    // Reports show the stored values: no display nudge.
+    Set_Gbk(F::Strength_Avg, Result_Text::Mean(c.Strength_Avg, false));
+    Set_Gbk(F::Strength_Min, Result_Text::Strength(c.Strength_Min, false));
+    Set_Gbk(F::Strength_Sd, Result_Text::Deviation(c.Strength_Sd, false));
+    Set_Gbk(F::Strength_E, Result_Text::Strength(c.Strength_E, false));
+    Set_Gbk(F::Bak_Info, c.Bak_Info.str());
+    Set_Gbk(F::Depth_Avg, c.Depth_Avg_Text());
+    Set_Gbk(F::Curve_File, c.Curve_File.str());
+    Set_Gbk(F::Pump, c.Pump_Text());
+    Set_Gbk(F::Areas_Number, Result_Text::Count(c.Get_Areas_Number()));
+}
+
+void Report_Feed::Fill_Area_Fields(const R_Component& c, unsigned index) {
+    const R_Area& area = c.Area(index);
+    if (Fields[F::Serial]) Fields[F::Serial]->Set_Integer(static_cast<int>(index) + 1);
+    std::string rebounds;
+    for (uint8_t r : area.Rebounds) rebounds += ' ' + std::to_string(r);
+    Set_Gbk(F::Rebounds, rebounds);
+    Set_Gbk(F::Depth, area.Depth_Text());
+    Set_Gbk(F::Angle, area.Angle_Text());
+    Set_Gbk(F::Side, area.Side_Text());
+    Set_Gbk(F::Rebound_Avg, Result_Text::One_Decimal(area.Rebound_Avg, false));
+    Set_Gbk(F::Strength_Corrected, Result_Text::Strength(area.Strength_Corrected, false));
+}

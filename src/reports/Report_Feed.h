@@ -1,0 +1,47 @@
+#pragma once
+
+#include "reports/Report_Fields.h"
+
+class R_Component;
+class Rebound_Project;
+class Report_Kit;
+
+// Answers the kit's record requests from the project: one record per ticked component
+// (component report) or one per area of the current component (area report).
+class Report_Feed {
+public:
+    enum Kind { Area_Report = 0, Component_Report = 1 };
+
+    void Set_Project(const Rebound_Project* project) { Project = project; }
+    // Binds the 47 slots to a freshly loaded template and resets the counter.
+    void Bind_Fields(Report_Kit& kit);
+    void Unbind() { Fields.Clear(); }
+    void Set_Report_Kind(int kind);
+    void Set_Component(const R_Component* component);
+    void Reset_Counter() {
+        Record_Counter = 0;
+        Fed_Since_Reset = false;
+    }
+
+    // The kit's record request: fills one more record, or answers end of data.
+    void Grid_ReportFetchRecord(bool& end_of_data);
+
+    int Get_Report_Kind() const { return Report_Kind; }
+    const tagGrid_Report_Field& Get_Fields() const { return Fields; }
+
+private:
+    bool Fetch_Component_Record();
+    bool Fetch_Area_Record();
+    void Fill_Project_Fields();
+    void Fill_Component_Fields(const R_Component& component);
+    void Fill_Area_Fields(const R_Component& component, unsigned index);
+    void Set(int index, const QString& text);
+    void Set_Gbk(int index, const std::string& gbk);
+
+    tagGrid_Report_Field Fields;
+    const Rebound_Project* Project = nullptr;
+    int32_t Record_Counter = 0;
+    bool Fed_Since_Reset = false;
+    int32_t Report_Kind = Component_Report;
+    const R_Component* Current_Component = nullptr;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+class Report_Field;
+class Report_Kit;
+
+// The 47 field names a template may use, in their fixed order.
+namespace Report_Fields {
+
+enum Index {
+    Project_Name, Project_Address, Constructor, Construction_Date, Agent_Unit, Agent_Date, Design_Unit,
+    Report_Date, Supervision_Unit, Report_Serial, Monitor, Examine_Serial, Concrete_Producer,
+    Architecture_Type, Examine_Unit, Examine_Unit_Address, Unit_Certification_Serial, Tester,
+    Examine_Environment, Certificate_Serial, Examine_Reason, Zip_Code, Examine_Basis, Phone_No,
+    Device_Type, Device_Num, Fax_No, Serial, Name, Strength_Grade, Test_Date, Produced_Date,
+    Strength_Avg, Strength_Min, Strength_Sd, Strength_E, Bak_Info, Depth_Avg, Curve_File, Pump,
+    Areas_Number, Rebounds, Depth, Angle, Side, Rebound_Avg, Strength_Corrected,
+    Count
+};
+
+static_assert(Count == 47);
+
+// The template name of a field, e.g. "工程名称" for Project_Name.
+const QString& Field_Name(int index);
+
+} // namespace Report_Fields
+
+// One slot per field name, empty when the loaded template lacks the field.
+struct tagGrid_Report_Field {
+    std::array<Report_Field*, Report_Fields::Count> Slots{};
+
+    // Asks the kit for each of the 47 names.
+    void Bind(Report_Kit& kit);
+    void Clear() { Slots.fill(nullptr); }
+    Report_Field* operator[](int index) const { return Slots[static_cast<std::size_t>(index)]; }
+};

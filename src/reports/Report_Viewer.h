@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class QPrinter;
+class QPrintPreviewWidget;
+class Report_Kit;
+
+// The preview control: shows the kit's report between Start and Stop.
+class Report_Viewer : public QWidget {
+    Q_OBJECT
+public:
+    explicit Report_Viewer(Report_Kit& kit, QWidget* parent = nullptr);
+    ~Report_Viewer() override;
+
+    // Fetches the report afresh and shows its pages.
+    void Start();
+    // Lets the pages go; the control shows nothing until the next Start.
+    void Stop();
+    bool Is_Started() const { return Started; }
+    int Page_Count() const;
+    QPrintPreviewWidget* Pages() const { return Preview; }
+
+private:
+    void Paint_Requested(QPrinter* printer);
+
+    Report_Kit& Kit;
+    std::unique_ptr<QPrinter> Printer;
+    QPrintPreviewWidget* Preview = nullptr;
+    bool Started = false;
+};

@@ -1,0 +1,78 @@
+#include "tool/Commands.h"
+
+namespace {
+
+const Option_Spec Home{"--home", nullptr, true};
+const Option_Spec Help{"--help", "-h", false};
+const Option_Spec Curve_Dir{"--curve-dir", nullptr, true};
+
+} // namespace
+
+const std::vector<Tool_Command>& Tool_Commands() {
+    static const std::vector<Tool_Command> commands = {
+        {"dump",
+         "print the project read from *.prj and *.cmp files",
+         "usage: qx580-tool dump [--home DIR] FILE...\n"
+         "  Reads each *.prj (appending its components) and each *.cmp into one project and prints\n"
+         "  it as {\"project\": {...}}.\n",
+         {Home, Help},
+         Run_Dump},
+        {"evaluate",
+         "evaluate every component as the calculate command does",
+         "usage: qx580-tool evaluate [--home DIR] [--curve-dir DIR] [--save OUT.prj] FILE...\n"
+         "  Reads the files as dump does, evaluates every component in order with its curve from\n"
+         "  DIR/curve (or --curve-dir) and prints the project with \"message\" and \"text\" per\n"
+         "  component. --save writes the evaluated project.\n",
+         {Home, Help, Curve_Dir, {"--save", nullptr, true}},
+         Run_Evaluate},
+        {"batch",
+         "evaluate the ticked components as one batch",
+         "usage: qx580-tool batch [--home DIR] [--curve-dir DIR] [--all] FILE...\n"
+         "  Pools the areas of the ticked components (every component with --all) and prints\n"
+         "  {\"batch\": {...}} with the status-strip texts. The question for fewer than 5 areas is\n"
+         "  answered Yes and written to standard error.\n",
+         {Home, Help, Curve_Dir, {"--all", nullptr, false}},
+         Run_Batch_Command},
+        {"import",
+         "import component files into a new project file",
+         "usage: qx580-tool import [--home DIR] --out OUT.prj [--force] FILE.cmp...\n"
+         "  Imports the component files and saves the project; an existing OUT is replaced only\n"
+         "  with --force.\n",
+         {Home, Help, {"--out", "-o", true}, {"--force", nullptr, false}},
+         Run_Import},
+        {"make-curve",
+         "write a curve file holding the four built-in tables",
+         "usage: qx580-tool make-curve [--home DIR] OUT.CUR [--name NAME]\n"
+         "  Writes the built-in angle, face, conversion and pumped tables; the curve's name is\n"
+         "  NAME (default 测强曲线; the file keeps its first 8 bytes in GBK).\n",
+         {Home, Help, {"--name", nullptr, true}},
+         Run_Make_Curve},
+        {"make-cmp",
+         "write an instrument component file (*.cmp)",
+         "usage: qx580-tool make-cmp [--home DIR] OUT.cmp [--name NAME] [--date YYYY-MM-DD]\n"
+         "         [--device-type TEXT] [--device-num TEXT] [--curve FILE.CUR] [--grade 0-8]\n"
+         "         [--pump 0|1] [--style 0-2] [--depth-avg CODE] --area SPEC...\n"
+         "  SPEC is sixteen readings separated by commas, optionally followed by\n"
+         "  :ANGLE:SIDE:DEPTH codes, for instance 30,31,...,45:0:0:3. At most 50 areas.\n",
+         {Home,
+          Help,
+          {"--name", nullptr, true},
+          {"--date", nullptr, true},
+          {"--device-type", nullptr, true},
+          {"--device-num", nullptr, true},
+          {"--curve", nullptr, true},
+          {"--grade", nullptr, true},
+          {"--pump", nullptr, true},
+          {"--style", nullptr, true},
+          {"--depth-avg", nullptr, true},
+          {"--area", nullptr, true}},
+         Run_Make_Cmp},
+        {"render",
+         "render a report to PDF (not available yet)",
+         "usage: qx580-tool render ...\n"
+         "  Report rendering comes with the report layer; this build cannot render yet.\n",
+         {Home, Help},
+         Run_Render},
+    };
+    return commands;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+class Rebound_Project;
+
+// What every command works with: the home directory and the two output streams.
+struct Tool_Context {
+    std::filesystem::path Home;
+    std::ostream& Out;
+    std::ostream& Err;
+
+    // A message the window would show in a box (GBK): one line on standard error, in UTF-8.
+    void Message(const std::string& gbk) const;
+    // The tool's own error texts (UTF-8).
+    void Error(const std::string& utf8) const;
+};
+
+// A path from a command-line argument (UTF-8).
+std::filesystem::path Path_From_Arg(const std::string& arg);
+
+// Exit statuses.
+constexpr int Exit_Ok = 0;
+constexpr int Exit_Failed = 1;
+constexpr int Exit_Usage = 2;
+
+// The file's extension in lower case (".prj", ".cmp", ...).
+std::string Lower_Extension(const std::string& file);
+
+// Every file must be a *.prj or a *.cmp (ignoring case); `error` names the first that is not.
+bool Check_Input_Files(const std::vector<std::string>& files, std::string& error);
+
+// Reads the files into the project as the window would: a *.prj by Load (appending), a *.cmp by
+// the per-file import. Returns false when any file failed; its message went to standard error.
+bool Read_Input_Files(Rebound_Project& project, const std::vector<std::string>& files,
+                      const Tool_Context& tool);

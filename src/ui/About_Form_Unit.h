@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+namespace Ui {
+class TAbout_Form;
+}
+
+// The About box: product picture, name, version, contact text and the note on the built-in table.
+class TAbout_Form : public QDialog {
+    Q_OBJECT
+public:
+    explicit TAbout_Form(QWidget* parent = nullptr);
+    ~TAbout_Form() override;
+
+    static QString Version_Text();
+
+    std::unique_ptr<Ui::TAbout_Form> ui;
+};

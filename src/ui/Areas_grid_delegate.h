@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+#include <QLineEdit>
+
+// The area grid's cell editor. The window's handler sees every change of the edited text (each
+// keystroke, paste or deletion) and once more when the editor closes, unless the handler has
+// already seen that text.
+class Areas_Grid_Delegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using Edit_Handler = std::function<void(int column, int row, const QString& text)>;
+
+    explicit Areas_Grid_Delegate(QObject* parent = nullptr);
+
+    void Set_Edit_Handler(Edit_Handler handler) { On_Edit = std::move(handler); }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // The open editor and its cell (null / invalid when none is open).
+    QLineEdit* Editor() const { return Open_Editor.data(); }
+    QModelIndex Editor_Index() const { return Open_Index; }
+    // Replaces the open editor's text without telling the handler again.
+    void Set_Editor_Text(const QString& text);
+
+private:
+    void Report(QLineEdit* editor, const QModelIndex& index, const QString& text) const;
+
+    Edit_Handler On_Edit;
+    mutable QPointer<QLineEdit> Open_Editor;
+    mutable QPersistentModelIndex Open_Index;
+};

@@ -1,0 +1,37 @@
+// The main window's commands that open dialogs or hand over to other units.
+#include "ui/Main_Form_Unit.h"
+
+#include "ui/About_Form_Unit.h"
+#include "ui/Permission_Setting_Form_Unit.h"
+#include "ui/Project_Info_Form_Unit.h"
+
+void TMain_Form::Project_Info_ActExecute() {
+    if (Project_Info_Form) Project_Info_Form->exec();
+}
+
+void TMain_Form::About_ActExecute() {
+    if (About_Form) About_Form->exec();
+}
+
+void TMain_Form::Permission_ActExecute() {
+    if (Permission_Form) Permission_Form->exec();
+}
+
+void TMain_Form::Modify_Strength_Curve_ActExecute() {
+    if (Modify_Strength_Curve_Hook) Modify_Strength_Curve_Hook();
+    Fill_Curve_List();
+}
+
+void TMain_Form::Report_Setting_ActExecute() {
+    if (Report_Setting_Hook) Report_Setting_Hook();
+}
+
+void TMain_Form::Print_ActExecute() {
+    Store_Project_Info();
+    if (Print_Hook) Print_Hook(false);
+}
+
+void TMain_Form::Print_Preview_ActExecute() {
+    Store_Project_Info();
+    if (Print_Hook) Print_Hook(true);
+}

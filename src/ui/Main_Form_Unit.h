@@ -1,0 +1,166 @@
+#pragma once
+
+#include "curves/Strength_curve2.h"
+#include "model/Rebound_project.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QTreeWidgetItem;
+class Areas_Grid_Delegate;
+class TProject_Info_Form;
+class TAbout_Form;
+class TPermission_Setting_Form;
+
+namespace Ui {
+class TMain_Form;
+}
+
+// The figures of one batch run, as the status strip shows them.
+struct Batch_Figures {
+    bool Ran = false;        // false: stopped with `Message` (or by the user), figures untouched
+    std::string Message;     // GBK, shown when not empty
+    bool Has_Avg = true;     // a batch of one area leaves the mean field as it was
+    std::string Avg, Sd, Min, E;
+    int Grade = 0;
+};
+
+// The main window: one project for the whole run, shown in the component panel, the component
+// list and the area grid; every command of the program starts here.
+class TMain_Form : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMain_Form(QWidget* parent = nullptr);
+    ~TMain_Form() override;
+
+    // Windows built elsewhere, given after construction (the start-up order creates them later).
+    void Set_Project_Info_Form(TProject_Info_Form* form);
+    void Set_About_Form(TAbout_Form* form) { About_Form = form; }
+    void Set_Permission_Form(TPermission_Setting_Form* form) { Permission_Form = form; }
+
+    // Hooks for the dialogs and commands that live in other units; the start-up code wires them.
+    std::function<void()> Modify_Strength_Curve_Hook; // the curve editor, modal
+    std::function<void()> Report_Setting_Hook;        // the report settings dialog, modal
+    std::function<void()> Report_Setting_Init_Hook;   // first showing: template lists and Config.ini
+    std::function<void(bool preview)> Print_Hook;     // print or preview the project's reports
+
+    // The evaluation of one component in place: the message to show (GBK), or empty when the
+    // component received its results.
+    std::function<std::string(R_Component& component, Strength_Curve2& curve)> Evaluate_Component_Hook;
+    // The batch of the ticked components; `ask` answers the small-batch question.
+    std::function<Batch_Figures(const Rebound_Project& project, Strength_Curve2& curve,
+                                const std::function<bool(const std::string& question)>& ask)>
+        Evaluate_Batch_Hook;
+
+    // Developer trace lines; tests replace the sink to see them.
+    static std::function<void(const char* line)> Trace_Sink;
+
+    Rebound_Project& Project() { return *Project_; }
+
+    void Fill_Curve_List();
+    void Show_Project();
+    void Show_Component();
+    void Show_Areas(R_Component& component);
+    void Store_Project_Info();
+
+    // The selected component's position, -1 when none; the component itself or null.
+    int Cur_Component_Position() const;
+    R_Component* Cur_Component() const;
+
+    std::unique_ptr<Ui::TMain_Form> ui;
+    QComboBox* Deep_Selector = nullptr;
+    QComboBox* Angle_Selector = nullptr;
+    QComboBox* Side_Selector = nullptr;
+    Areas_Grid_Delegate* Grid_Delegate = nullptr;
+
+    QTreeWidgetItem* Cur_Component_Item = nullptr;
+    int Cur_Area_Index = -1;
+    bool Closing = false;
+
+public slots:
+    // Commands.
+    void New_Project_ActExecute();
+    void Open_ActExecute();
+    void Save_ActExecute();
+    void Import_Data_From_Dev_ActExecute();
+    void Print_ActExecute();
+    void Print_Preview_ActExecute();
+    void Report_Setting_ActExecute();
+    void Project_Info_ActExecute();
+    void Modify_Strength_Curve_ActExecute();
+    void Create_Component_ActExecute();
+    void Remove_Component_ActExecute();
+    void Create_Area_ActExecute();
+    void Remove_Area_ActExecute();
+    void Caculate_ActExecute();
+    void About_ActExecute();
+    void Permission_ActExecute();
+    void Group_Caculate_BtnClick();
+
+    // List, panel, grid and selectors.
+    void Component_ListSelectItem();
+    void Component_ListChange(QTreeWidgetItem* item);
+    void Strength_Curve_CbSelect(int index);
+    void Component_NameChange(const QString& text);
+    void Strength_Grade_CbChange(int index);
+    void Produced_DateChange();
+    void Pump_TagChange(int index);
+    void Device_TypeChange(const QString& text);
+    void Device_numChange(const QString& text);
+    void Component_DateChange();
+    void TesterChange(const QString& text);
+    void Examine_BasisChange(const QString& text);
+    void Depth_Input_Style_CbSelect(int index);
+    void Core_Strength_CorrChange(const QString& text);
+    void Bak_InfoChange(const QString& text);
+    void Certificate_SerialChange(const QString& text);
+    void Areas_GridSelectCell(int row, int column);
+    void Areas_GridSetEditText(int column, int row, const QString& text);
+    void Deep_SelectorChange(int index);
+    void Angle_SelectorChange(int index);
+    void Side_SelectorChange(int index);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Construction pieces.
+    QAction* Make_Separator();
+    void Connect_Actions();
+    void Connect_Panel();
+    void Set_Icons();
+    void Build_Grid();
+    QComboBox* Make_Selector(const std::string& (*label)(unsigned), int count);
+
+    // Save; true when the project was written, `attempted` when writing was tried.
+    bool Save_Project(bool* attempted = nullptr);
+    void Blank_Views();
+    void Set_Cell_Text(int row, int column, const QString& text);
+    void Queue_Move_To(int row, int column);
+    void Place_Selector(QComboBox* selector, int row, int column, int index);
+    void Store_Selector(QComboBox* selector, int column, uint8_t R_Area::*field, int index);
+    void Show_Curve_Of(const R_Component& component);
+    void Store_Text(S_String R_Component::*field, const QString& text);
+    void Store_Date(QDateEdit* edit, S_String R_Component::*field, int list_column);
+    void Update_Bat_Hint();
+    R_Component* Editable_Component() const;
+
+    std::unique_ptr<Rebound_Project> Project_;
+    Strength_Curve2 Calculation_Curve;
+    TProject_Info_Form* Project_Info_Form = nullptr;
+    TAbout_Form* About_Form = nullptr;
+    TPermission_Setting_Form* Permission_Form = nullptr;
+    bool Writing_Panel = false;
+    bool Shown_Once = false;
+};
+
+// "工程文件(*.prj)|*.prj|所有文件(*.*)|*.*" and "构件文件(*.cmp)|*.cmp|所有文件(*.*)|*.*".
+extern const QString Project_Filter;
+extern const QString Component_Filter;

@@ -1,0 +1,180 @@
+#include "Util_Scratch_Dir.h"
+#include "curves/Strength_curve2.h"
+#include "evaluation/Caculate2.h"
+#include "evaluation/Component_evaluation.h"
+#include "model/Rebound_project.h"
+#include "util/Gbk_codec.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <sys/wait.h>
+
+#ifdef QX580_TOOL_PATH
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Tool_Run {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs the tool with arguments already quoted for the shell.
+Tool_Run Tool(const Scratch_Dir& dir, const std::string& args) {
+    const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+    std::string command = std::string("cd '") + dir.Path.string() + "' && '" QX580_TOOL_PATH "' " + args +
+                          " >'" + out.string() + "' 2>'" + err.string() + "'";
+    int raw = std::system(command.c_str());
+    Tool_Run r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = Slurp(out);
+    r.err = Slurp(err);
+    return r;
+}
+
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+std::string Shortest(float v) {
+    char text[32];
+    auto r = std::to_chars(text, text + sizeof text, v);
+    return std::string(text, r.ptr);
+}
+
+const char* const Three_Areas = " --style 1"
+                                " --area 30,30,30,30,30,30,30,30,30,30,30,30,30,30,30,30:0:0:1"
+                                " --area 35,35,35,35,35,35,35,35,35,35,35,35,35,35,35,35:0:0:1"
+                                " --area 35,35,35,35,35,35,35,35,35,35,35,35,35,35,35,35:0:0:1";
+
+} // namespace
+
+// A component file made by the tool, evaluated with the bundled curve: rows 30.0 and 35.0 of the
+// conversion table are the standard's (23.3 and 31.8 MPa at 0.0 mm).
+TEST(Tool, Evaluates_A_Component_File_With_The_Bundled_Curve) {
+    Scratch_Dir dir;
+    fs::create_directories(dir / "home");
+    Tool_Run curve = Tool(dir, "make-curve home/curve/统一2011.CUR");
+    ASSERT_EQ(curve.status, 0) << curve.err;
+    EXPECT_EQ(fs::file_size(dir / "home" / "curve" / u8"统一2011.CUR"), 9736u);
+    ASSERT_EQ(
+        Tool(dir, std::string("make-cmp beam.cmp --name 梁1 --curve 统一2011.CUR") + Three_Areas).status, 0);
+
+    Tool_Run r = Tool(dir, "--home home evaluate beam.cmp --save out.prj");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, R"("Name":"梁1")"));
+    EXPECT_TRUE(Has(r.out, R"("message":null,"text":{"Strength_Avg":"29.0","Strength_Sd":"4.91",)"
+                           R"("Strength_Min":"23.3","Strength_E":"23.3","Depth_Avg":"0.0"}})"))
+        << r.out;
+
+    // The same file evaluated in this process gives the same floats, written shortest.
+    Rebound_Project project;
+    Import_Component_File(project, dir / "beam.cmp", "beam.cmp", [](const std::string&) {});
+    Strength_Curve2 loaded;
+    Caculate2 engine;
+    R_Component& c = *project.Get_Component(0);
+    ASSERT_EQ(Evaluate_Component(c, dir / "home" / "curve", engine, loaded), std::nullopt);
+    EXPECT_TRUE(Has(r.out, "\"Strength_Avg\":" + Shortest(c.Strength_Avg) + ",\"Strength_Min\":" +
+                               Shortest(c.Strength_Min) + ",\"Strength_Sd\":" + Shortest(c.Strength_Sd)));
+    EXPECT_NEAR(c.Strength_Min, 23.3f, 0.001f);
+    EXPECT_NEAR(c.Area(1).Strength_Corrected, 31.8f, 0.001f);
+
+    Tool_Run saved = Tool(dir, "dump out.prj");
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    EXPECT_TRUE(Has(saved.out, "\"Strength_Avg\":" + Shortest(c.Strength_Avg)));
+
+    Tool_Run batch = Tool(dir, "batch --home home --all beam.cmp");
+    EXPECT_EQ(batch.status, 0) << batch.err;
+    EXPECT_TRUE(Has(batch.err, "测区数不足5个, 是否计算？"));
+    EXPECT_TRUE(Has(batch.out, R"({"batch":{"areas":3,"message":null,"Curve_File":"统一2011.CUR",)"))
+        << batch.out;
+    EXPECT_TRUE(Has(batch.out, R"("text":{"Group_Strength_Avg":"29.0","Group_Strength_Sd":"4.91",)"
+                               R"("Group_Strength_Min":"23.3","Group_Strength_E":"23.3",)"
+                               R"("Group_Strength_Grade_Cb":"C20"}}})"))
+        << batch.out;
+}
+
+TEST(Tool, Failed_Files_And_Evaluations_Exit_1_And_Still_Print) {
+    Scratch_Dir dir;
+    ASSERT_EQ(Tool(dir, std::string("make-cmp a.cmp --curve NONE.CUR") + Three_Areas).status, 0);
+    Tool_Run r = Tool(dir, "evaluate missing.cmp a.cmp");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "构件文件[missing.cmp]打开失败！\n测强曲线文件打开失败！\n");
+    EXPECT_TRUE(Has(r.out, R"("message":"测强曲线文件打开失败！","text":{"Strength_Avg":"-.-")")) << r.out;
+
+    std::ofstream(dir / "broken.prj") << "xx";
+    Tool_Run damaged = Tool(dir, "dump a.cmp broken.prj");
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_EQ(damaged.err, "工程文件[broken.prj]导入失败！\n");
+    EXPECT_TRUE(Has(damaged.out, R"("Curve_File":"NONE.CUR")")) << "what was read is printed";
+
+    Tool_Run batch = Tool(dir, "batch a.cmp");
+    EXPECT_EQ(batch.status, 1);
+    EXPECT_TRUE(
+        Has(batch.out, R"({"batch":{"areas":0,"message":"没有有效的测区数据，或者测试数据少于2条！")"));
+}
+
+TEST(Tool, Import_Refuses_To_Replace_Without_Force) {
+    Scratch_Dir dir;
+    ASSERT_EQ(Tool(dir, std::string("make-cmp a.cmp") + Three_Areas).status, 0);
+    Tool_Run none = Tool(dir, "import --out p.prj missing.cmp");
+    EXPECT_EQ(none.status, 1);
+    EXPECT_TRUE(Has(none.err, "没有要保存的数据！"));
+    EXPECT_FALSE(fs::exists(dir / "p.prj"));
+
+    ASSERT_EQ(Tool(dir, "import -o p.prj a.cmp").status, 0);
+    const std::string first = Slurp(dir / "p.prj");
+    Tool_Run again = Tool(dir, "import --out p.prj a.cmp a.cmp");
+    EXPECT_EQ(again.status, 1);
+    EXPECT_TRUE(Has(again.err, "--force")) << again.err;
+    EXPECT_EQ(Slurp(dir / "p.prj"), first);
+    EXPECT_EQ(Tool(dir, "import --force --out p.prj a.cmp a.cmp").status, 0);
+    Tool_Run dump = Tool(dir, "dump p.prj");
+    EXPECT_EQ(dump.status, 0);
+    EXPECT_TRUE(Has(dump.out, R"("Areas_Number":3,"Checked":0},{)")) << "two components";
+}
+
+TEST(Tool, Usage_Errors_Exit_2_Without_Output) {
+    Scratch_Dir dir;
+    const char* const bad[] = {"",
+                               "frobnicate",
+                               "dump",
+                               "dump --bogus a.cmp",
+                               "dump notes.txt",
+                               "evaluate --save",
+                               "import a.cmp",
+                               "make-curve",
+                               "make-cmp x.cmp --area 1,2,3",
+                               "make-cmp x.cmp --grade 300 --area 1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1",
+                               "--home does-not-exist dump a.cmp",
+                               "render"};
+    for (const char* args : bad) {
+        Tool_Run r = Tool(dir, args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_EQ(r.out, "") << args;
+        EXPECT_TRUE(Has(r.err, "qx580-tool: ")) << args;
+    }
+    EXPECT_FALSE(fs::exists(dir / "x.cmp"));
+}
+
+TEST(Tool, Help_Lists_Every_Command) {
+    Scratch_Dir dir;
+    Tool_Run help = Tool(dir, "--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* command : {"dump", "evaluate", "batch", "import", "make-curve", "make-cmp", "render"}) {
+        EXPECT_TRUE(Has(help.out, std::string("  ") + command + " ")) << command;
+        Tool_Run own = Tool(dir, std::string(command) + " --help");
+        EXPECT_EQ(own.status, 0) << command;
+        EXPECT_TRUE(Has(own.out, std::string("usage: qx580-tool ") + command)) << command;
+    }
+}
+
+#endif

@@ -1,0 +1,111 @@
+// The bundled samples (data/home/samples) are made here from invented readings with the program's
+// own record writers and import, and checked against the committed files. Set
+// QX580_WRITE_SAMPLES=1 to rewrite them, QX580_SCREENSHOT=<png> to grab the main window showing
+// the demo project (run under Xvfb with QT_QPA_PLATFORM=xcb for a real screen).
+#include "Window_fixture.h"
+
+#include "model/Test_component.h"
+
+#include <QFile>
+#include <QScreen>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+struct Sample {
+    const char* File;
+    const char* Name; // at most 8 GBK bytes in the instrument record
+    int Areas;
+    int Mean;   // readings scatter around this value
+    uint8_t Angle, Side, Depth;
+    uint8_t Grade;
+};
+
+const Sample Samples[] = {
+    {"KZ-1.cmp", "KZ-1柱", 10, 38, 0, 0, 3, 3},
+    {"L-2.cmp", "L-2梁", 10, 41, 0, 0, 4, 4},
+    {"B-3.cmp", "B-3板", 5, 35, 7, 2, 2, 2},
+};
+
+// A small fixed scatter, so every sample is the same on every machine.
+uint8_t Reading(int mean, int area, int k) { return static_cast<uint8_t>(mean + ((area * 7 + k * 5) % 9) - 4); }
+
+_TESTCOMPONENT Make_Record(const Sample& s) {
+    _TESTCOMPONENT r{};
+    const std::string name = Gbk(s.Name);
+    std::copy_n(name.begin(), std::min<std::size_t>(name.size(), sizeof r.Name), r.Name);
+    r.Date_Time = Make_Record_Date(2024, 5, 6);
+    std::copy_n("QX580", 5, r.Device_Type);
+    std::copy_n("0580123", 7, r.Device_Num);
+    r.Strength_Grade = s.Grade;
+    r.Areas_Number = static_cast<uint8_t>(s.Areas);
+    const std::string curve = Gbk("统一2011.CUR");
+    std::copy_n(curve.begin(), curve.size(), r.Curve_File);
+    for (int a = 0; a < s.Areas; ++a) {
+        _TESTAREA& area = r.Areas[a];
+        for (int k = 0; k < 16; ++k) area.Rebounds[k] = Reading(s.Mean, a, k);
+        area.Angle_Index = s.Angle;
+        area.Side_Index = s.Side;
+        area.Depth_Index = static_cast<uint8_t>(s.Depth + (a % 2));
+    }
+    return r;
+}
+
+std::string Bytes_Of(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+} // namespace
+
+class Test_Main_Form_Samples : public QObject {
+    Q_OBJECT
+private slots:
+    void samples_are_reproducible();
+};
+
+void Test_Main_Form_Samples::samples_are_reproducible() {
+    Window_Fixture f;
+    const std::filesystem::path made = f.Home / "samples";
+    std::filesystem::create_directories(made);
+    Rebound_Project& project = f.Form->Project();
+    project.Project_Name = Gbk("示例工程 综合办公楼");
+    project.Project_Address = Gbk("示例市建设路 1 号");
+    project.Constructor = Gbk("示例建设有限公司");
+    project.Agent_Unit = Gbk("示例置业有限公司");
+    project.Examine_Unit = Gbk("示例建设工程质量检测中心");
+    project.Architecture_Type = 1;
+    for (const Sample& s : Samples) {
+        std::ofstream out(made / s.File, std::ios::binary);
+        QVERIFY(Write_Test_Component(out, Make_Record(s)));
+        out.close();
+        QVERIFY(Import_Component_File(project, made / s.File, s.File, [](const std::string&) {}));
+    }
+    for (int i = 0; i < project.Components_Number(); ++i) project.Get_Component(i)->Tester = Gbk("张工");
+    QVERIFY(project.Save(made / "demo.prj"));
+
+    const std::filesystem::path bundled = std::filesystem::path(QX580_SOURCE_DIR) / "data" / "home" / "samples";
+    const bool write = qEnvironmentVariableIsSet("QX580_WRITE_SAMPLES");
+    if (write) std::filesystem::create_directories(bundled);
+    for (const char* name : {"KZ-1.cmp", "L-2.cmp", "B-3.cmp", "demo.prj"}) {
+        if (write) std::filesystem::copy_file(made / name, bundled / name, std::filesystem::copy_options::overwrite_existing);
+        QVERIFY2(Bytes_Of(made / name) == Bytes_Of(bundled / name), name);
+    }
+
+    const QString shot = qEnvironmentVariable("QX580_SCREENSHOT");
+    if (shot.isEmpty()) return;
+    f.Form->Show_Project();
+    f.Form->ui->Component_List->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    f.Form->ui->Component_List->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    f.Form->setGeometry(f.Form->screen()->availableGeometry());
+    f.Form->showMaximized();
+    QTest::qWait(500);
+    QVERIFY(f.Form->grab().save(shot));
+}
+
+QTEST_MAIN(Test_Main_Form_Samples)
+#include "tst_Main_Form_Samples.moc"

@@ -1,0 +1,233 @@
+#include "tst_Report_support.h"
+
+#include "Scripted_prompts.h"
+#include "reports/Report_Commands.h"
+#include "reports/Report_Print_Dialog.h"
+#include "reports/Report_Print_Preview_Unit.h"
+#include "reports/Report_Viewer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace Report_Test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A home with the bundled templates, a project, the scripted prompts and a print dialog that
+// prints each report into its own PDF file.
+struct Fixture {
+    QTemporaryDir dir;
+    fs::path home = U8_Path(dir.path()) / "home";
+    Rebound_Tester_Config config;
+    Rebound_Project project;
+    Scripted_Prompts prompts;
+    TReport_Print_Preview preview;
+    QList<fs::path> printed;
+    std::function<void()> store_info;
+
+    Fixture() {
+        Make_Home(home, config);
+        Report_Print_Dialog::Install([this](QPrinter& printer) {
+            fs::path out = U8_Path(dir.path()) / ("print" + std::to_string(printed.size()) + ".pdf");
+            printed << out;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdU16String(out.u16string()));
+            return true;
+        });
+    }
+    ~Fixture() { Report_Print_Dialog::Install({}); }
+
+    Report_Commands::Environment Env() { return {project, config, prompts, preview, store_info}; }
+    void Print() { Report_Commands::Print_ActExecute(Env()); }
+    void Add(const char* name, bool ticked) {
+        R_Component* c = project.New_Component();
+        c->Name = Gbk(name);
+        c->Set_Checked(ticked);
+    }
+    fs::path Component_Template() { return home / "Report" / fs::path(u8"构件") / fs::path(u8"默认模版"); }
+};
+
+} // namespace
+
+class Report_Commands_Test : public QObject {
+    Q_OBJECT
+private slots:
+    void Messages_In_Their_Order();
+    void Unreadable_Template_Prints_Nothing();
+    void Three_Area_Reports_In_Project_Order();
+    void Preview_Opens_One_Window_Per_Report();
+    void Prints_The_Details_Being_Edited();
+    void Export_Pdf_From_The_Preview();
+    void Folders_Ignore_Case();
+};
+
+void Report_Commands_Test::Messages_In_Their_Order() {
+    struct Case {
+        const char* name;
+        int selection;
+        int components; // how many, the first `ticked` of them ticked
+        int ticked;
+        const char* area_template;
+        const char* component_template;
+        QStringList expected;
+        int prints;
+    };
+    const QString tick = QStringLiteral("请至少选取一个构件进行此操作。");
+    const QString none = QStringLiteral("没有要打印的数据！");
+    const Case cases[] = {
+        {"components, none ticked", 0, 2, 0, "默认模版", "默认模版", {tick}, 0},
+        {"areas, none ticked", 1, 2, 0, "默认模版", "默认模版", {}, 0},
+        {"areas, empty project", 1, 0, 0, "默认模版", "默认模版", {none}, 0},
+        {"components, empty project: tick check first", 0, 0, 0, "默认模版", "默认模版", {tick}, 0},
+        {"component template missing", 0, 1, 1, "默认模版", "别的模版",
+         {QStringLiteral("构件打印模版[别的模版]不存在，请在[报表设置]中选择其他模版。")}, 0},
+        {"empty component template name", 0, 1, 1, "默认模版", "",
+         {QStringLiteral("构件打印模版[]不存在，请在[报表设置]中选择其他模版。")}, 0},
+        {"area template missing", 1, 1, 1, "无", "默认模版",
+         {QStringLiteral("测区打印模版[无]不存在，请在[报表设置]中选择其他模版。")}, 0},
+        {"template name with a folder", 1, 1, 1, "../构件/默认模版", "默认模版",
+         {QStringLiteral("测区打印模版[../构件/默认模版]不存在，请在[报表设置]中选择其他模版。")}, 0},
+        {"component report", 0, 3, 2, "默认模版", "默认模版", {}, 1},
+        {"area reports", 1, 3, 2, "默认模版", "默认模版", {}, 2},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.config.Default_Print_Template = c.selection;
+        f.config.Area_Template = Gbk(c.area_template);
+        f.config.Component_Template = Gbk(c.component_template);
+        for (int i = 0; i < c.components; ++i) f.Add("构件", i < c.ticked);
+        f.Print();
+        QVERIFY2(f.prompts.Shown == c.expected, c.name);
+        QVERIFY2(f.printed.size() == c.prints, c.name);
+    }
+}
+
+void Report_Commands_Test::Unreadable_Template_Prints_Nothing() {
+    Fixture f;
+    f.Add("甲", true);
+    f.Print(); // the good template is now in the report object
+    QCOMPARE(f.printed.size(), 1);
+    Write_File(f.Component_Template(), "<!--detail--> no end");
+    f.Print();
+    QCOMPARE(f.prompts.Shown, QStringList{QStringLiteral("打印模版[默认模版]读取失败！")});
+    QCOMPARE(f.printed.size(), 1);
+    QVERIFY(!f.preview.Grid_Report.Is_Loaded());
+}
+
+void Report_Commands_Test::Three_Area_Reports_In_Project_Order() {
+    Fixture f;
+    f.config.Default_Print_Template = 1;
+    for (const char* name : {"第一柱", "未选梁", "第二梁", "第三板"}) f.Add(name, true);
+    f.project.Get_Component(1)->Set_Checked(false);
+    f.project.Get_Component(2)->Add_Area();
+    f.Print();
+    QVERIFY(f.prompts.Shown.isEmpty());
+    QCOMPARE(f.printed.size(), 3);
+    const QString names[] = {QStringLiteral("第一柱"), QStringLiteral("第二梁"), QStringLiteral("第三板")};
+    for (int i = 0; i < 3; ++i) {
+        QString text = Squeezed(Pdf_Text(f.printed[i]));
+        QVERIFY2(text.contains(QStringLiteral("构件名称") + names[i]), qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("侧面")), i == 1 ? 2 : 1); // one row per area
+    }
+}
+
+void Report_Commands_Test::Preview_Opens_One_Window_Per_Report() {
+    Fixture f;
+    f.config.Default_Print_Template = 1;
+    for (const char* name : {"甲柱", "乙梁", "丙板"}) f.Add(name, true);
+    struct Seen {
+        QString title;
+        bool maximised;
+        bool started;
+        int pages;
+        QString body;
+    };
+    QList<Seen> seen;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&] {
+        auto* window = qobject_cast<TReport_Print_Preview*>(QApplication::activeModalWidget());
+        if (!window) return;
+        seen << Seen{window->windowTitle(), window->isMaximized(), window->Gr_Print_Preview->Is_Started(),
+                     window->Gr_Print_Preview->Page_Count(), window->Grid_Report.Body_Html()};
+        window->close();
+    });
+    closer.start(20);
+    Report_Commands::Print_Preview_ActExecute(f.Env());
+    closer.stop();
+    QCOMPARE(seen.size(), 3);
+    const QString names[] = {QStringLiteral("甲柱"), QStringLiteral("乙梁"), QStringLiteral("丙板")};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(seen[i].title, QStringLiteral("QX580-数显回弹仪 - 打印预览"));
+        QVERIFY(seen[i].maximised);
+        QVERIFY(seen[i].started);
+        QCOMPARE(seen[i].pages, 1);
+        QVERIFY(seen[i].body.contains(names[i]));
+    }
+    QVERIFY(!f.preview.Gr_Print_Preview->Is_Started()); // stopped when the window closed
+    QVERIFY(f.printed.isEmpty());
+}
+
+void Report_Commands_Test::Prints_The_Details_Being_Edited() {
+    Fixture f;
+    f.Add("甲", true);
+    f.project.Project_Name = Gbk("旧名称");
+    // The project dialog's copy step: what it shows goes into the project before printing.
+    f.store_info = [&] { f.project.Project_Name = Gbk("对话框中的新名称"); };
+    f.Print();
+    QCOMPARE(f.printed.size(), 1);
+    QString text = Squeezed(Pdf_Text(f.printed[0]));
+    QVERIFY2(text.contains(QStringLiteral("对话框中的新名称")), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("旧名称")));
+}
+
+void Report_Commands_Test::Export_Pdf_From_The_Preview() {
+    Fixture f;
+    f.Add("导出构件", true);
+    fs::path out = U8_Path(f.dir.path()) / "导出.pdf";
+    QString out_name = QString::fromStdU16String(out.u16string());
+    QString bad_name = QString::fromStdU16String((U8_Path(f.dir.path()) / "none" / "x.pdf").u16string());
+    f.prompts.Save_Names << out_name << out_name << bad_name << out_name;
+    f.prompts.Answers << Ui_Prompts::Answer::No << Ui_Prompts::Answer::Yes;
+    QString exported;
+    QByteArray kept;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&] {
+        auto* window = qobject_cast<TReport_Print_Preview*>(QApplication::activeModalWidget());
+        if (!window) return;
+        window->Export_Pdf_Act->trigger(); // writes the file
+        exported = Squeezed(Pdf_Text(out));
+        Write_File(out, "previous");
+        window->Export_Pdf_Act->trigger(); // exists, answered No: kept
+        kept = Read_File(out);
+        window->Export_Pdf_Act->trigger(); // folder missing: message
+        window->Export_Pdf_Act->trigger(); // exists, answered Yes: replaced
+        window->Export_Pdf_Act->trigger(); // cancelled: nothing
+        window->close();
+    });
+    closer.start(20);
+    Report_Commands::Print_Preview_ActExecute(f.Env());
+    closer.stop();
+    QVERIFY2(exported.contains(QStringLiteral("导出构件")), qPrintable(exported));
+    QCOMPARE(kept, QByteArray("previous"));
+    QVERIFY(Read_File(out).startsWith("%PDF"));
+    QCOMPARE(f.prompts.Filters.first(), QStringLiteral("PDF文件(*.pdf)|*.pdf"));
+    const QString exists = QStringLiteral("文件%1已存在，是否覆盖？").arg(out_name);
+    QCOMPARE(f.prompts.Shown, (QStringList{exists, QStringLiteral("PDF文件[%1]导出失败！").arg(bad_name), exists}));
+}
+
+void Report_Commands_Test::Folders_Ignore_Case() {
+    Fixture f;
+    fs::rename(f.home / "Report", f.home / "report");
+    f.Add("甲", true);
+    f.Print();
+    QVERIFY(f.prompts.Shown.isEmpty());
+    QCOMPARE(f.printed.size(), 1);
+}
+
+QTEST_MAIN(Report_Commands_Test)
+#include "tst_Report_Commands.moc"

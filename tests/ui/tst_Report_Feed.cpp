@@ -1,0 +1,226 @@
+#include "tst_Report_support.h"
+
+#include "reports/Report_Feed.h"
+#include "reports/Report_Fields.h"
+#include "reports/Report_Kit.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Report_Test;
+
+namespace {
+
+// A template naming all 47 fields inside the band, plus the project name outside it.
+QByteArray All_Fields_Template() {
+    QByteArray html = "<p>{{工程名称}}</p><table><!--detail--><tr>";
+    for (int i = 0; i < Report_Fields::Count; ++i)
+        html += "<td>{{" + Report_Fields::Field_Name(i).toUtf8() + "}}</td>";
+    return html + "</tr><!--/detail--></table>";
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    Report_Kit kit;
+    Report_Feed feed;
+    Rebound_Project project;
+
+    bool Load(const QByteArray& html) {
+        auto path = U8_Path(dir.path()) / "t.html";
+        Write_File(path, html);
+        if (!kit.Load_From_File(path)) return false;
+        kit.Set_Fetch_Record([this](bool& end) { feed.Grid_ReportFetchRecord(end); });
+        kit.Set_Fetch_Begin([this] { feed.Reset_Counter(); });
+        feed.Set_Project(&project);
+        feed.Bind_Fields(kit);
+        return true;
+    }
+    QString Value(const char* name) { return kit.Field_By_Name(QString::fromUtf8(name))->Value(); }
+    void Fetch(bool expect_end) {
+        bool end = !expect_end;
+        feed.Grid_ReportFetchRecord(end);
+        QCOMPARE(end, expect_end);
+    }
+};
+
+} // namespace
+
+class Report_Feed_Test : public QObject {
+    Q_OBJECT
+private slots:
+    void Component_Report_Skips_Unticked_And_Fills_Project_Once();
+    void Area_Report_Feeds_Every_Area_And_Component_Once();
+    void Value_Texts_data();
+    void Value_Texts();
+    void Rebound_Text();
+    void Out_Of_Range_Labels_Give_Empty_Text();
+    void Template_With_Two_Fields();
+    void No_Source_Answers_End_Of_Data();
+};
+
+void Report_Feed_Test::Component_Report_Skips_Unticked_And_Fills_Project_Once() {
+    Fixture f;
+    QVERIFY(f.Load(All_Fields_Template()));
+    f.project.Project_Name = Gbk("一号工程");
+    for (const char* name : {"甲", "乙", "丙"}) f.project.New_Component()->Name = Gbk(name);
+    f.project.Get_Component(0)->Set_Checked(true);
+    f.project.Get_Component(2)->Set_Checked(true);
+    f.feed.Set_Report_Kind(Report_Feed::Component_Report);
+
+    f.Fetch(false);
+    QCOMPARE(f.Value("序号"), QStringLiteral("1"));
+    QCOMPARE(f.Value("构件名称"), QStringLiteral("甲"));
+    QCOMPARE(f.Value("工程名称"), QStringLiteral("一号工程"));
+    // The project fields belong to the first record only: a second record leaves them alone.
+    f.kit.Field_By_Name(QStringLiteral("工程名称"))->Set_Text(QStringLiteral("marker"));
+    f.Fetch(false);
+    QCOMPARE(f.Value("序号"), QStringLiteral("3"));
+    QCOMPARE(f.Value("构件名称"), QStringLiteral("丙"));
+    QCOMPARE(f.Value("工程名称"), QStringLiteral("marker"));
+    f.Fetch(true);
+
+    // Through the kit: two records, the outside field from the first.
+    f.kit.Fetch_All();
+    QCOMPARE(f.kit.Records().size(), 2);
+    QCOMPARE(f.kit.Records()[1].value(QStringLiteral("序号")), QStringLiteral("3"));
+    QCOMPARE(f.kit.First_Values().value(QStringLiteral("工程名称")), QStringLiteral("一号工程"));
+    QVERIFY(f.kit.Body_Html().startsWith(QStringLiteral("<p>一号工程</p>")));
+}
+
+void Report_Feed_Test::Area_Report_Feeds_Every_Area_And_Component_Once() {
+    Fixture f;
+    QVERIFY(f.Load(All_Fields_Template()));
+    R_Component* c = f.project.New_Component();
+    c->Name = Gbk("柱");
+    while (c->Get_Areas_Number() < 12) c->Add_Area();
+    for (unsigned i = 0; i < 12; ++i) c->Area(i).Rebound_Avg = 30.0f + i;
+    f.feed.Set_Report_Kind(Report_Feed::Area_Report);
+    f.feed.Set_Component(c);
+
+    f.Fetch(false);
+    QCOMPARE(f.Value("构件名称"), QStringLiteral("柱"));
+    QCOMPARE(f.Value("工程名称"), QString()); // the area report fills no project field
+    f.kit.Field_By_Name(QStringLiteral("构件名称"))->Set_Text(QStringLiteral("marker"));
+    for (int n = 2; n <= 12; ++n) {
+        f.Fetch(false);
+        QCOMPARE(f.Value("序号"), QString::number(n));
+        QCOMPARE(f.Value("平均回弹值"), QString::number(29.0 + n, 'f', 1));
+    }
+    QCOMPARE(f.Value("构件名称"), QStringLiteral("marker"));
+    f.Fetch(true);
+
+    f.kit.Fetch_All();
+    QCOMPARE(f.kit.Records().size(), 12);
+    QCOMPARE(f.kit.Records().last().value(QStringLiteral("序号")), QStringLiteral("12"));
+}
+
+void Report_Feed_Test::Value_Texts_data() {
+    QTest::addColumn<float>("avg");
+    QTest::addColumn<float>("sd");
+    QTest::addColumn<float>("min");
+    QTest::addColumn<float>("est");
+    QTest::addColumn<float>("area");
+    QTest::addColumn<QString>("expected"); // avg|sd|min|est|area strength
+    QTest::newRow("not computed") << 0.0f << 0.0f << 8.3f << 8.3f << 9.99f << "-.-|-.-|<10.0|<10.0|<10.0";
+    // 35.05 is held as 35.049999: reports show the stored value, no nudge.
+    QTest::newRow("no nudge") << 35.05f << 2.345f << 35.05f << 35.05f << 35.05f << "35.0|2.35|35.0|35.0|35.0";
+    QTest::newRow("limits") << 60.0f << 1.0f << 10.0f << 60.01f << 60.0f << "60.0|1.00|10.0|>60.0|60.0";
+}
+
+void Report_Feed_Test::Value_Texts() {
+    QFETCH(float, avg);
+    QFETCH(float, sd);
+    QFETCH(float, min);
+    QFETCH(float, est);
+    QFETCH(float, area);
+    QFETCH(QString, expected);
+    Fixture f;
+    QVERIFY(f.Load(All_Fields_Template()));
+    R_Component* c = f.project.New_Component();
+    c->Strength_Avg = avg;
+    c->Strength_Sd = sd;
+    c->Strength_Min = min;
+    c->Strength_E = est;
+    c->Area(0).Strength_Corrected = area;
+    f.feed.Set_Report_Kind(Report_Feed::Area_Report);
+    f.feed.Set_Component(c);
+    f.Fetch(false);
+    QStringList got{f.Value("强度平均值"), f.Value("强度标准差"), f.Value("强度最小值"), f.Value("强度推定值"),
+                    f.Value("修正后强度")};
+    QCOMPARE(got.join('|'), expected);
+}
+
+void Report_Feed_Test::Rebound_Text() {
+    Fixture f;
+    QVERIFY(f.Load(All_Fields_Template()));
+    R_Component* c = f.project.New_Component();
+    for (int i = 0; i < 16; ++i) c->Area(0).Rebounds[i] = static_cast<uint8_t>(35 + i);
+    c->Area(0).Depth_Index = 13;
+    c->Area(0).Angle_Index = 7;
+    c->Area(0).Side_Index = 2;
+    c->Pump_Tag = 2;
+    f.feed.Set_Report_Kind(Report_Feed::Area_Report);
+    f.feed.Set_Component(c);
+    f.Fetch(false);
+    QString text = f.Value("测区值");
+    QCOMPARE(text.size(), 48);
+    QCOMPARE(text, QStringLiteral(" 35 36 37 38 39 40 41 42 43 44 45 46 47 48 49 50"));
+    QCOMPARE(f.Value("碳化深度"), QStringLiteral(">6.0"));
+    QCOMPARE(f.Value("弹击角度"), QStringLiteral("+90"));
+    QCOMPARE(f.Value("弹击面"), QStringLiteral("底面"));
+    QCOMPARE(f.Value("泵送"), QStringLiteral("是"));
+    QCOMPARE(f.Value("测区数"), QStringLiteral("1"));
+}
+
+void Report_Feed_Test::Out_Of_Range_Labels_Give_Empty_Text() {
+    Fixture f;
+    QVERIFY(f.Load(All_Fields_Template()));
+    f.project.Architecture_Type = 6;
+    R_Component* c = f.project.New_Component();
+    c->Strength_Grade = -1;
+    c->Set_Checked(true);
+    f.feed.Set_Report_Kind(Report_Feed::Component_Report);
+    f.Fetch(false);
+    QCOMPARE(f.Value("结构类型"), QString());
+    QCOMPARE(f.Value("强度等级"), QString());
+    f.project.Architecture_Type = 3;
+    c->Strength_Grade = 8;
+    f.feed.Set_Report_Kind(Report_Feed::Component_Report);
+    f.Fetch(false);
+    QCOMPARE(f.Value("结构类型"), QStringLiteral("框架-剪力墙"));
+    QCOMPARE(f.Value("强度等级"), QStringLiteral("C60"));
+}
+
+void Report_Feed_Test::Template_With_Two_Fields() {
+    Fixture f;
+    QVERIFY(f.Load("<table><!--detail--><tr><td>{{构件名称}}</td><td>{{强度推定值}}</td></tr><!--/detail--></table>"));
+    int bound = 0;
+    for (Report_Field* slot : f.feed.Get_Fields().Slots) bound += slot != nullptr;
+    QCOMPARE(bound, 2);
+    R_Component* c = f.project.New_Component();
+    c->Name = Gbk("梁");
+    c->Strength_E = 41.26f;
+    c->Set_Checked(true);
+    f.feed.Set_Report_Kind(Report_Feed::Component_Report);
+    f.kit.Fetch_All();
+    QCOMPARE(f.kit.Records().size(), 1);
+    QCOMPARE(f.kit.Body_Html(), QStringLiteral("<table><tr><td>梁</td><td>41.3</td></tr></table>"));
+}
+
+void Report_Feed_Test::No_Source_Answers_End_Of_Data() {
+    Fixture f;
+    QVERIFY(f.Load(All_Fields_Template()));
+    f.feed.Set_Report_Kind(Report_Feed::Component_Report);
+    f.Fetch(true); // empty project
+    f.project.New_Component();
+    f.Fetch(true); // nothing ticked
+    f.feed.Set_Report_Kind(Report_Feed::Area_Report);
+    f.Fetch(true); // no current component
+    R_Component* c = f.project.Get_Component(0);
+    c->Remove_Area(0); // an imported record may hold no area
+    f.feed.Set_Component(c);
+    f.Fetch(true);
+}
+
+QTEST_MAIN(Report_Feed_Test)
+#include "tst_Report_Feed.moc"

@@ -1,0 +1,183 @@
+#include "tst_Report_support.h"
+
+#include "reports/Report_Kit.h"
+#include "reports/Report_Print_Dialog.h"
+
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Report_Test;
+
+namespace {
+
+struct Fixture {
+    QTemporaryDir dir;
+    Report_Kit kit;
+    QStringList rows; // one record per text, fed into "构件名称"
+    int next = 0;
+
+    std::filesystem::path Path(const char* name) { return U8_Path(dir.path()) / name; }
+    bool Load(const QByteArray& html) {
+        Write_File(Path("t.html"), html);
+        if (!kit.Load_From_File(Path("t.html"))) return false;
+        kit.Set_Fetch_Begin([this] { next = 0; });
+        kit.Set_Fetch_Record([this](bool& end) {
+            end = next >= rows.size();
+            if (end) return;
+            if (Report_Field* f = kit.Field_By_Name(QStringLiteral("构件名称"))) f->Set_Text(rows[next]);
+            if (Report_Field* f = kit.Field_By_Name(QStringLiteral("序号"))) f->Set_Integer(next + 1);
+            ++next;
+        });
+        return true;
+    }
+};
+
+const QByteArray Long_Template = "<!--page-header--><p>HEAD {{构件名称}} {{页码}}/{{总页数}}</p><!--/page-header-->"
+                                 "<h1>Title</h1><table border=\"1\"><!--detail--><tr><td>row {{序号}} {{构件名称}}</td>"
+                                 "</tr><!--/detail--></table><!--page-footer--><p>FOOT {{页码}} of {{总页数}}</p>"
+                                 "<!--/page-footer-->";
+
+} // namespace
+
+class Report_Kit_Test : public QObject {
+    Q_OBJECT
+private slots:
+    void Band_Repeats_And_Outside_Fields_Take_First_Record();
+    void Values_Are_Escaped();
+    void Refused_Templates_data();
+    void Refused_Templates();
+    void Failed_Load_Forgets_The_Previous_Template();
+    void Header_And_Footer_On_Every_Page();
+    void Page_Numbers_Without_A_Footer();
+    void Pdf_Write_Failures_Keep_Files();
+    void Print_Goes_Through_The_Dialog();
+};
+
+void Report_Kit_Test::Band_Repeats_And_Outside_Fields_Take_First_Record() {
+    Fixture f;
+    QVERIFY(f.Load("<p>{{构件名称}}</p><!--detail-->[{{序号}}:{{构件名称}}]<!--/detail--><p>{{ 构件名称 }}{{未知}}</p>"));
+    QCOMPARE(f.kit.Template().Field_Names(), (QStringList{QStringLiteral("构件名称"), QStringLiteral("序号"),
+                                                          QStringLiteral("未知")}));
+    QVERIFY(f.kit.Field_By_Name(QStringLiteral("工程名称")) == nullptr);
+    f.rows = {"A", "B", "C"};
+    f.kit.Fetch_All();
+    QCOMPARE(f.kit.Body_Html(), QStringLiteral("<p>A</p>[1:A][2:B][3:C]<p>A</p>"));
+    // A second run starts from the first record again.
+    f.kit.Fetch_All();
+    QCOMPARE(f.kit.Records().size(), 3);
+    f.rows.clear();
+    f.kit.Fetch_All();
+    QCOMPARE(f.kit.Body_Html(), QStringLiteral("<p></p><p></p>"));
+}
+
+void Report_Kit_Test::Values_Are_Escaped() {
+    Fixture f;
+    QVERIFY(f.Load("<!--detail--><p>{{构件名称}}</p><!--/detail-->"));
+    f.rows = {"<10.0 & \"x\"", "<b>bold</b>"};
+    f.kit.Fetch_All();
+    QCOMPARE(f.kit.Body_Html(),
+             QStringLiteral("<p>&lt;10.0 &amp; &quot;x&quot;</p><p>&lt;b&gt;bold&lt;/b&gt;</p>"));
+    QVERIFY(f.kit.Render_Pdf(f.Path("e.pdf")));
+    QString text = Pdf_Text(f.Path("e.pdf"));
+    QVERIFY2(text.contains("<10.0 & \"x\"") && text.contains("<b>bold</b>"), qPrintable(text));
+}
+
+void Report_Kit_Test::Refused_Templates_data() {
+    QTest::addColumn<QByteArray>("html");
+    QTest::newRow("band not closed") << QByteArray("<!--detail--><p>x</p>");
+    QTest::newRow("band close alone") << QByteArray("<p>x</p><!--/detail-->");
+    QTest::newRow("two bands") << QByteArray("<!--detail-->a<!--/detail--><!--detail-->b<!--/detail-->");
+    QTest::newRow("band in header") << QByteArray("<!--page-header--><!--detail-->a<!--/detail--><!--/page-header-->");
+    QTest::newRow("footer not closed") << QByteArray("<!--page-footer-->x");
+    QTest::newRow("not UTF-8") << QByteArray("<p>\xb9\xb9\xbc\xfe</p>"); // GBK bytes
+}
+
+void Report_Kit_Test::Refused_Templates() {
+    QFETCH(QByteArray, html);
+    Fixture f;
+    QVERIFY(!f.Load(html));
+    QVERIFY(!f.kit.Is_Loaded());
+}
+
+void Report_Kit_Test::Failed_Load_Forgets_The_Previous_Template() {
+    Fixture f;
+    QVERIFY(f.Load("<p>{{构件名称}}</p>"));
+    QVERIFY(f.kit.Field_By_Name(QStringLiteral("构件名称")));
+    QVERIFY(!f.kit.Load_From_File(f.Path("missing")));
+    QVERIFY(!f.kit.Is_Loaded());
+    QVERIFY(!f.kit.Field_By_Name(QStringLiteral("构件名称")));
+    QVERIFY(!f.kit.Render_Pdf(f.Path("x.pdf")));
+    QCOMPARE(f.kit.Print(false), Report_Kit::Print_Result::Failed);
+    QVERIFY(!std::filesystem::exists(f.Path("x.pdf")));
+    // A folder of that name and an oversized file are no templates either.
+    std::filesystem::create_directory(f.Path("folder"));
+    QVERIFY(!f.kit.Load_From_File(f.Path("folder")));
+    Write_File(f.Path("big"), QByteArray(Report_Kit::Max_Template_Bytes + 1, 'x'));
+    QVERIFY(!f.kit.Load_From_File(f.Path("big")));
+}
+
+void Report_Kit_Test::Header_And_Footer_On_Every_Page() {
+    Fixture f;
+    QVERIFY(f.Load(Long_Template));
+    for (int i = 0; i < 150; ++i) f.rows << QStringLiteral("构件%1").arg(i);
+    QVERIFY(f.kit.Render_Pdf(f.Path("long.pdf")));
+    QStringList pages = Pdf_Text(f.Path("long.pdf")).split('\f', Qt::SkipEmptyParts);
+    QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
+    const int count = static_cast<int>(pages.size());
+    for (int p = 0; p < count; ++p) {
+        QVERIFY2(pages[p].contains(QStringLiteral("HEAD 构件0 %1/%2").arg(p + 1).arg(count)), qPrintable(pages[p]));
+        QVERIFY2(pages[p].contains(QStringLiteral("FOOT %1 of %2").arg(p + 1).arg(count)), qPrintable(pages[p]));
+    }
+    QVERIFY(pages.join("").contains(QStringLiteral("row 150 构件149")));
+    QCOMPARE(pages.join("").count(QStringLiteral("Title")), 1);
+}
+
+void Report_Kit_Test::Page_Numbers_Without_A_Footer() {
+    Fixture f;
+    QVERIFY(f.Load("<!--detail--><p>{{构件名称}}</p><!--/detail-->"));
+    for (int i = 0; i < 120; ++i) f.rows << QStringLiteral("line %1").arg(i);
+    QVERIFY(f.kit.Render_Pdf(f.Path("plain.pdf")));
+    QStringList pages = Pdf_Text(f.Path("plain.pdf")).split('\f', Qt::SkipEmptyParts);
+    QVERIFY(pages.size() >= 2);
+    QVERIFY2(Squeezed(pages[1]).contains(QStringLiteral("第2页共%1页").arg(pages.size())), qPrintable(pages[1]));
+}
+
+void Report_Kit_Test::Pdf_Write_Failures_Keep_Files() {
+    Fixture f;
+    QVERIFY(f.Load("<p>{{构件名称}}</p>"));
+    QVERIFY(!f.kit.Render_Pdf(f.Path("no-such-folder") / "r.pdf"));
+    QVERIFY(!std::filesystem::exists(f.Path("no-such-folder")));
+    std::filesystem::create_directory(f.Path("taken"));
+    Write_File(f.Path("taken") / "inside", "keep");
+    QVERIFY(!f.kit.Render_Pdf(f.Path("taken")));
+    QCOMPARE(Read_File(f.Path("taken") / "inside"), QByteArray("keep"));
+    // Only the target itself is left behind after a good write: no temporary files.
+    QVERIFY(f.kit.Render_Pdf(f.Path("r.pdf")));
+    int entries = 0;
+    for (auto& e : std::filesystem::directory_iterator(U8_Path(f.dir.path()))) entries += e.is_regular_file();
+    QCOMPARE(entries, 2); // t.html and r.pdf
+}
+
+void Report_Kit_Test::Print_Goes_Through_The_Dialog() {
+    Fixture f;
+    QVERIFY(f.Load("<!--detail--><p>printed {{构件名称}}</p><!--/detail-->"));
+    f.rows = {"X"};
+    int asked = 0;
+    Report_Print_Dialog::Install([&](QPrinter&) { return ++asked, false; });
+    QCOMPARE(f.kit.Print(true), Report_Kit::Print_Result::Cancelled);
+    QString out = QString::fromStdU16String(f.Path("printed.pdf").u16string());
+    Report_Print_Dialog::Install([&](QPrinter& printer) {
+        ++asked;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(out);
+        return true;
+    });
+    QCOMPARE(f.kit.Print(true), Report_Kit::Print_Result::Printed);
+    Report_Print_Dialog::Install({});
+    QCOMPARE(asked, 2);
+    QVERIFY(Pdf_Text(f.Path("printed.pdf")).contains("printed X"));
+}
+
+QTEST_MAIN(Report_Kit_Test)
+#include "tst_Report_Kit.moc"

@@ -1,0 +1,129 @@
+#include "tst_Report_support.h"
+
+#include "reports/Report_Commands.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Report_Test;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Fixture {
+    QTemporaryDir dir;
+    fs::path home = U8_Path(dir.path());
+    Rebound_Tester_Config config;
+    Rebound_Project project;
+    QStringList messages;
+
+    Fixture() {
+        Make_Home(home, config);
+        Make_Demo_Project(project);
+    }
+    // Renders the configured reports and gives the PDF's pages, blanks removed.
+    QStringList Render(const char* name) {
+        fs::path pdf = home / name;
+        if (!Report_Commands::Render_Reports_Pdf(project, config, pdf, false,
+                                                 [this](const QString& m) { messages << m; }))
+            return {};
+        // Keep a copy for looking at when asked to.
+        if (qEnvironmentVariableIsSet("QX580_KEEP_PDF"))
+            fs::copy_file(pdf, U8_Path(qEnvironmentVariable("QX580_KEEP_PDF")) / name,
+                          fs::copy_options::overwrite_existing);
+        QStringList pages = Pdf_Text(pdf).split('\f', Qt::SkipEmptyParts);
+        for (QString& page : pages) page = Squeezed(page);
+        return pages;
+    }
+};
+
+} // namespace
+
+class Report_Pdf_Test : public QObject {
+    Q_OBJECT
+private slots:
+    void Demo_Project_Reports();
+    void Bundled_Component_Report();
+    void Bundled_Area_Reports();
+    void Template_Missing_Most_Fields();
+    void Nothing_Written_When_Refused();
+};
+
+// The demo project as the README shows it (QX580_KEEP_PDF=folder keeps the two PDFs).
+void Report_Pdf_Test::Demo_Project_Reports() {
+    Fixture f;
+    QCOMPARE(f.Render("demo-component.pdf").size(), 1);
+    f.config.Default_Print_Template = 1;
+    QCOMPARE(f.Render("demo-area.pdf").size(), 3);
+    QVERIFY(f.messages.isEmpty());
+}
+
+void Report_Pdf_Test::Bundled_Component_Report() {
+    Fixture f;
+    f.project.Get_Component(1)->Set_Checked(false);
+    f.project.Get_Component(2)->Strength_Min = 8.3f;
+    f.project.Get_Component(2)->Strength_Avg = 0.0f;
+    f.project.Get_Component(2)->Strength_Sd = 0.0f;
+    QStringList pages = f.Render("component.pdf");
+    QVERIFY(f.messages.isEmpty());
+    QCOMPARE(pages.size(), 1);
+    const QString& text = pages[0];
+    for (const char* expected :
+         {"回弹法检测混凝土抗压强度报告", "工程名称滨江花园3#楼主体结构", "委托单位南京滨江置业有限公司",
+          "施工单位中建八局第三建设有限公司", "检测依据JGJ/T23-2011", "仪器型号QX580", "仪器编号QX580-1024",
+          "结构类型框架", "报告编号:HT-2026-0158",
+          // row 1, then row 3 with its uncomputed mean and deviation and a low minimum
+          "13F-KZ1框架柱1035.21.8432.032.21.0统一2011.CUR2026-12-15",
+          "34F-B1楼板4-.--.-<10.034.21.0统一2011.CUR2026-12-15", "检测:", "审核:", "批准:", "第1页共1页"}) {
+        QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(QString::fromUtf8(expected) + "\n" + text));
+    }
+    QVERIFY(!text.contains(QStringLiteral("3F-KL2")));
+}
+
+void Report_Pdf_Test::Bundled_Area_Reports() {
+    Fixture f;
+    f.config.Default_Print_Template = 1;
+    R_Component* first = f.project.Get_Component(0);
+    for (int i = 0; i < 16; ++i) first->Area(0).Rebounds[i] = static_cast<uint8_t>(35 + i);
+    first->Area(1).Strength_Corrected = 61.0f;
+    QStringList pages = f.Render("area.pdf");
+    QVERIFY(f.messages.isEmpty());
+    QCOMPARE(pages.size(), 3); // one page per component
+    QVERIFY(pages[0].contains(QStringLiteral("构件名称3F-KZ1框架柱强度等级C30")));
+    QVERIFY(pages[0].contains(QStringLiteral("泵送是")));
+    QVERIFY(pages[0].contains(QStringLiteral("35.21.8432.032.2"))); // mean, deviation, minimum, estimate
+    QVERIFY2(pages[0].contains(QStringLiteral("135363738394041424344454647484950") + "1.00侧面38.032.0"),
+             qPrintable(pages[0]));
+    QVERIFY(pages[0].contains(QStringLiteral("1.00侧面39.0>60.0")));
+    QCOMPARE(pages[0].count(QStringLiteral("侧面")), 10);
+    QVERIFY(pages[1].contains(QStringLiteral("构件名称3F-KL2框架梁")));
+    QCOMPARE(pages[1].count(QStringLiteral("侧面")), 5);
+    QVERIFY(pages[2].contains(QStringLiteral("构件名称4F-B1楼板")));
+    QVERIFY(pages[2].contains(QStringLiteral("第1页共1页")));
+}
+
+void Report_Pdf_Test::Template_Missing_Most_Fields() {
+    Fixture f;
+    Write_File(f.home / "Report" / fs::path(u8"构件") / "mini",
+               "<h1>简表</h1><table border=\"1\"><!--detail--><tr><td>{{构件名称}}</td></tr><!--/detail--></table>");
+    f.config.Component_Template = "mini";
+    QStringList pages = f.Render("mini.pdf");
+    QVERIFY(f.messages.isEmpty());
+    QCOMPARE(pages.size(), 1);
+    QVERIFY(pages[0].contains(QStringLiteral("简表3F-KZ1框架柱3F-KL2框架梁4F-B1楼板")));
+    QVERIFY(pages[0].contains(QStringLiteral("第1页共1页")));
+}
+
+void Report_Pdf_Test::Nothing_Written_When_Refused() {
+    Fixture f;
+    for (int i = 0; i < 3; ++i) f.project.Get_Component(i)->Set_Checked(false);
+    QVERIFY(f.Render("none.pdf").isEmpty());
+    QCOMPARE(f.messages, QStringList{QStringLiteral("请至少选取一个构件进行此操作。")});
+    QVERIFY(!fs::exists(f.home / "none.pdf"));
+    // --all ticks every component first.
+    QVERIFY(Report_Commands::Render_Reports_Pdf(f.project, f.config, f.home / "all.pdf", true, {}));
+    QVERIFY(Squeezed(Pdf_Text(f.home / "all.pdf")).contains(QStringLiteral("3F-KL2")));
+}
+
+QTEST_MAIN(Report_Pdf_Test)
+#include "tst_Report_Pdf.moc"
