@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
 #include <optional>
+#include <random>
 #include <vector>
 
 namespace {
@@ -60,6 +63,27 @@ TEST(Eval_Average_Rebound, Drops_Three_Lowest_And_Highest_And_Adds_The_Tolerance
     EXPECT_EQ(run.Area(2).Rebound_Avg, 0.000005f);
     EXPECT_EQ(run.Area(3).Rebound_Avg, 35.500004f);
     EXPECT_EQ(run.Area(4).Rebound_Avg, 255.000000f + 0.0f) << "255.000005 is not a float: 255 is nearest";
+}
+
+TEST(Eval_Average_Rebound, Matches_The_Sorted_Middle_Ten_For_Any_Readings) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> reading(0, 255), narrow(18, 22);
+    for (int round = 0; round < 200; ++round) {
+        Engine_Run run;
+        std::vector<_TESTAREA> areas(50);
+        for (std::size_t i = 0; i < areas.size(); ++i)
+            for (uint8_t& r : areas[i].Rebounds)
+                r = static_cast<uint8_t>(i % 2 ? reading(random) : narrow(random)); // many ties too
+        run.Set_Areas(areas);
+        ASSERT_EQ(run.Run(), std::nullopt);
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            uint8_t sorted[16];
+            std::copy(areas[i].Rebounds, areas[i].Rebounds + 16, sorted);
+            std::sort(sorted, sorted + 16);
+            int sum = std::accumulate(sorted + 3, sorted + 13, 0);
+            ASSERT_EQ(run.Area(int(i)).Rebound_Avg, float(sum * 0.1) + S_Tolerance) << "round " << round;
+        }
+    }
 }
 
 struct Depth_Case {
