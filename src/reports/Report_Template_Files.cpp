@@ -26,15 +26,20 @@ bool Is_Hidden(const fs::path& name) {
 
 } // namespace
 
-fs::path Area_Folder(const Rebound_Tester_Config& config) { return Sub_Folder(config, "测区"); }
-fs::path Component_Folder(const Rebound_Tester_Config& config) { return Sub_Folder(config, "构件"); }
+fs::path Area_Folder(const Rebound_Tester_Config& config) {
+    return Sub_Folder(config, "测区");
+}
+fs::path Component_Folder(const Rebound_Tester_Config& config) {
+    return Sub_Folder(config, "构件");
+}
 
 std::vector<std::string> List(const fs::path& folder) {
     std::vector<std::string> names;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code type_ec;
-        if (!it->is_regular_file(type_ec) || Is_Hidden(it->path().filename())) continue;
+        if (!it->is_regular_file(type_ec) || Is_Hidden(it->path().filename()))
+            continue;
         names.push_back(Gbk_From_Path(it->path().filename()));
     }
     return names;

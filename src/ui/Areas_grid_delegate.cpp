@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyle>
 
 namespace {
 // The last text the handler has seen from an editor, so the closing report is not a second entry.
@@ -56,10 +57,22 @@ void Areas_Grid_Delegate::Set_Editor_Text(const QString& text) {
 
 void Areas_Grid_Delegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const {
-    // Every cell: the current background, its text centred on one line.
-    QStyleOptionViewItem opt(option);
-    initStyleOption(&opt, index);
-    opt.displayAlignment = Qt::AlignCenter;
-    opt.features &= ~QStyleOptionViewItem::WrapText;
-    QStyledItemDelegate::paint(painter, opt, index);
+    // Each cell: its current background, then its text centred on one line. Drawn directly: the
+    // grid repaints cells at every reading typed, and the style's item layout is the slow part.
+    const bool selected = option.state & QStyle::State_Selected;
+    const QPalette& palette = option.palette;
+    QVariant background = index.data(Qt::BackgroundRole);
+    if (selected)
+        painter->fillRect(option.rect, palette.highlight());
+    else if (background.canConvert<QBrush>())
+        painter->fillRect(option.rect, background.value<QBrush>());
+    else
+        painter->fillRect(option.rect, palette.base());
+    painter->setPen(selected ? palette.highlightedText().color() : palette.text().color());
+    painter->setFont(option.font);
+    painter->drawText(option.rect, Qt::AlignCenter | Qt::TextSingleLine, index.data(Qt::DisplayRole).toString());
+    if (option.state & QStyle::State_HasFocus) {
+        painter->setPen(QPen(palette.highlight().color(), 1, Qt::DotLine));
+        painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
+    }
 }

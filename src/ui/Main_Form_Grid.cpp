@@ -4,6 +4,7 @@
 #include "evaluation/Result_text.h"
 #include "model/Labels.h"
 #include "ui/Areas_grid_delegate.h"
+#include "ui/Areas_grid_view.h"
 #include "ui/Gbk_qt.h"
 #include "ui/Ui_Prompts.h"
 #include "ui_Main_Form_Unit.h"
@@ -139,10 +140,12 @@ void TMain_Form::Queue_Move_To(int row, int column) {
     QMetaObject::invokeMethod(
         this,
         [this, row, column] {
-            QTableWidget* grid = ui->Areas_Grid;
+            Areas_Grid_View* grid = ui->Areas_Grid;
             if (row >= grid->rowCount()) return;
+            grid->Quiet_Focus = true;
             grid->setCurrentCell(row, column);
             if (QTableWidgetItem* item = grid->item(row, column)) grid->editItem(item);
+            grid->Quiet_Focus = false;
         },
         Qt::QueuedConnection);
 }

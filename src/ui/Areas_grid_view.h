@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QTableWidget>
+
+// The area grid. Typing moves the cell editor from cell to cell many times a second; the focus
+// passing between the grid and its own editor repaints only the current cell, not the whole
+// grid (the palette's active and inactive colours are the same).
+class Areas_Grid_View : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit Areas_Grid_View(QWidget* parent = nullptr);
+
+    // Set while the window moves the editor on by itself.
+    bool Quiet_Focus = false;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+};
