@@ -36,7 +36,7 @@ Batch_Result Stopped(Batch_Result result, std::string message) {
 
 std::string Curve_Open_Message(const std::filesystem::path& path) {
     std::string text = Gbk("测强曲线[%s]文件打开失败！");
-    text.replace(text.find("%s"), 2, Gbk_From_Path(path.lexically_normal().make_preferred()));
+    text.replace(text.find("%s"), 2, Gbk_From_Path(std::filesystem::path(path).make_preferred()));
     return text;
 }
 
