@@ -49,6 +49,7 @@ TMain_Form::TMain_Form(QWidget* parent)
     Build_Grid();
     Connect_Actions();
     Connect_Panel();
+    Use_Engine();
     Blank_Views();
     Config().Load_Config();
 }
