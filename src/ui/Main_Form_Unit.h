@@ -132,6 +132,7 @@ protected:
 private:
     // Construction pieces.
     QAction* Make_Separator();
+    void Add_Table_Notice();
     void Use_Engine();
     void Connect_Actions();
     void Connect_Panel();
