@@ -27,13 +27,15 @@ void TMain_Form::Report_Setting_ActExecute() {
 }
 
 void TMain_Form::Print_ActExecute() {
-    // The report reads the project, so the dialog's unconfirmed edits go in first.
-    Store_Project_Info();
-    if (Print_Hook) Print_Hook(false);
+    if (Print_Hook)
+        Print_Hook(false);
+    else
+        Store_Project_Info();
 }
 
 void TMain_Form::Print_Preview_ActExecute() {
-    // The report reads the project, so the dialog's unconfirmed edits go in first.
-    Store_Project_Info();
-    if (Print_Hook) Print_Hook(true);
+    if (Print_Hook)
+        Print_Hook(true);
+    else
+        Store_Project_Info();
 }
