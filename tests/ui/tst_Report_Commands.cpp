@@ -231,7 +231,8 @@ void Report_Commands_Test::Prints_What_The_Project_Dialog_Shows() {
         return true;
     });
     w.Form->Print_Hook = [&](bool) {
-        Report_Commands::Print_ActExecute({w.Form->Project(), Config(), Ui_Prompts::Get(), preview, {}});
+        Report_Commands::Print_ActExecute({w.Form->Project(), Config(), Ui_Prompts::Get(), preview,
+                                           [&] { w.Form->Store_Project_Info(); }});
     };
     w.Add_Component(2).Set_Checked(true);
     w.Form->Show_Project();
