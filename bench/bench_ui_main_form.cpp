@@ -4,7 +4,6 @@
 #include "ui/Areas_grid_delegate.h"
 #include "ui/Main_Form_Unit.h"
 #include "ui/Ui_Prompts.h"
-#include "ui_Main_Form_Unit.h"
 #include "util/Gbk_codec.h"
 
 #include <QApplication>

@@ -4,9 +4,8 @@
 
 #include <memory>
 
-namespace Ui {
-class TAbout_Form;
-}
+// The generated form, public so the window tests reach its controls.
+#include "ui_About_Form_Unit.h"
 
 // The About box: product picture, name, version, contact text and the note on the built-in table.
 class TAbout_Form : public QDialog {

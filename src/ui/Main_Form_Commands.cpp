@@ -2,6 +2,10 @@
 // calculate and the batch.
 #include "ui/Main_Form_Unit.h"
 
+#include "config/Rebound_tester_config.h"
+#include "evaluation/Batch_evaluation.h"
+#include "evaluation/Caculate2.h"
+#include "evaluation/Component_evaluation.h"
 #include "evaluation/Result_text.h"
 #include "ui/Gbk_qt.h"
 #include "ui/Ui_Prompts.h"
@@ -22,6 +26,25 @@ std::filesystem::path Path_Of(const QString& name) { return std::filesystem::pat
 QString Native(const QString& name) { return QDir::toNativeSeparators(name); }
 
 } // namespace
+
+void TMain_Form::Use_Engine() {
+    Evaluate_Component_Hook = [](R_Component& component, Strength_Curve2& curve) {
+        return Evaluate_Component(component, Config().Curve_Dir(), Engine(), curve).value_or(std::string());
+    };
+    Evaluate_Batch_Hook = [](const Rebound_Project& project, Strength_Curve2& curve,
+                             const std::function<bool(const std::string&)>& ask) {
+        const Batch_Result result = Run_Batch(project, Config().Curve_Dir(), ask, Engine(), curve);
+        Batch_Figures figures;
+        figures.Ran = result.Outcome == Batch_Outcome::Done;
+        figures.Message = result.Message.value_or(std::string());
+        figures.Avg = result.Texts.Group_Strength_Avg;
+        figures.Sd = result.Texts.Group_Strength_Sd;
+        figures.Min = result.Texts.Group_Strength_Min;
+        figures.E = result.Texts.Group_Strength_E;
+        figures.Grade = result.Strength_Grade;
+        return figures;
+    };
+}
 
 void TMain_Form::New_Project_ActExecute() {
     const auto answer = Prompts().Question(QStringLiteral("提示"), QStringLiteral("是否保存当前工程？"), true);

@@ -27,11 +27,15 @@ void TMain_Form::Report_Setting_ActExecute() {
 }
 
 void TMain_Form::Print_ActExecute() {
-    Store_Project_Info();
-    if (Print_Hook) Print_Hook(false);
+    if (Print_Hook)
+        Print_Hook(false);
+    else
+        Store_Project_Info();
 }
 
 void TMain_Form::Print_Preview_ActExecute() {
-    Store_Project_Info();
-    if (Print_Hook) Print_Hook(true);
+    if (Print_Hook)
+        Print_Hook(true);
+    else
+        Store_Project_Info();
 }

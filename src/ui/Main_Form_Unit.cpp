@@ -1,6 +1,7 @@
 #include "ui/Main_Form_Unit.h"
 
 #include "config/Rebound_tester_config.h"
+#include "curves/Builtin_tables.h"
 #include "model/Labels.h"
 #include "ui/About_Form_Unit.h"
 #include "ui/App_look.h"
@@ -15,6 +16,7 @@
 
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QLabel>
 #include <QShowEvent>
 #include <QStyle>
 
@@ -30,6 +32,7 @@ TMain_Form::TMain_Form(QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::TMain_Form>()), Project_(std::make_unique<Rebound_Project>()) {
     ui->setupUi(this);
     ui->sStatusBar1->addWidget(ui->Status_Panel, 1);
+    Add_Table_Notice();
     ui->Main_Splitter->setSizes({134, 600});
     ui->Main_Splitter->setStretchFactor(1, 1);
     ui->Areas_Splitter->setSizes({257, 1000});
@@ -49,11 +52,24 @@ TMain_Form::TMain_Form(QWidget* parent)
     Build_Grid();
     Connect_Actions();
     Connect_Panel();
+    Use_Engine();
     Blank_Views();
     Config().Load_Config();
 }
 
 TMain_Form::~TMain_Form() = default;
+
+void TMain_Form::Add_Table_Notice() {
+    // Every evaluation with the national curve relies on the built-in conversion table.
+    const std::string notice = Builtin_Strength_Table_Notice();
+    if (notice.empty()) return;
+    auto* label = new QLabel(Qt_From_Gbk(notice), ui->sStatusBar1);
+    label->setObjectName(QStringLiteral("Table_Notice_Lbl"));
+    label->setWordWrap(true);
+    label->setMaximumWidth(520);
+    label->setStyleSheet(QStringLiteral("color: #7a5a14;"));
+    ui->sStatusBar1->addPermanentWidget(label);
+}
 
 QAction* TMain_Form::Make_Separator() {
     auto* separator = new QAction(this);

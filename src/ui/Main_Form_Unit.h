@@ -18,9 +18,8 @@ class TProject_Info_Form;
 class TAbout_Form;
 class TPermission_Setting_Form;
 
-namespace Ui {
-class TMain_Form;
-}
+// The generated form, public so the window tests reach its controls.
+#include "ui_Main_Form_Unit.h"
 
 // The figures of one batch run, as the status strip shows them.
 struct Batch_Figures {
@@ -48,7 +47,7 @@ public:
     std::function<void()> Modify_Strength_Curve_Hook; // the curve editor, modal
     std::function<void()> Report_Setting_Hook;        // the report settings dialog, modal
     std::function<void()> Report_Setting_Init_Hook;   // first showing: template lists and Config.ini
-    std::function<void(bool preview)> Print_Hook;     // print or preview the project's reports
+    std::function<void(bool preview)> Print_Hook;     // print or preview; takes the details over itself
 
     // The evaluation of one component in place: the message to show (GBK), or empty when the
     // component received its results.
@@ -133,6 +132,8 @@ protected:
 private:
     // Construction pieces.
     QAction* Make_Separator();
+    void Add_Table_Notice();
+    void Use_Engine();
     void Connect_Actions();
     void Connect_Panel();
     void Set_Icons();

@@ -4,9 +4,8 @@
 
 #include <memory>
 
-namespace Ui {
-class TPermission_Setting_Form;
-}
+// The generated form, public so the window tests reach its controls.
+#include "ui_Permission_Setting_Form_Unit.h"
 
 // A password box whose text is not used; its menu entry is hidden and disabled.
 class TPermission_Setting_Form : public QDialog {

@@ -10,9 +10,8 @@ class QLineEdit;
 class Rebound_Project;
 class S_String;
 
-namespace Ui {
-class TProject_Info_Form;
-}
+// The generated form, public so the window tests reach its controls.
+#include "ui_Project_Info_Form_Unit.h"
 
 // The project's administrative details. Between showings the controls are the working copy of
 // the details: commands copy them into the project before they act.

@@ -4,6 +4,8 @@
 // the demo project (run under Xvfb with QT_QPA_PLATFORM=xcb for a real screen).
 #include "Window_fixture.h"
 
+#include "curves/Builtin_tables.h"
+#include "curves/Curve_file.h"
 #include "model/Test_component.h"
 
 #include <QFile>
@@ -85,7 +87,17 @@ void Test_Main_Form_Samples::samples_are_reproducible() {
         out.close();
         QVERIFY(Import_Component_File(project, made / s.File, s.File, [](const std::string&) {}));
     }
-    for (int i = 0; i < project.Components_Number(); ++i) project.Get_Component(i)->Tester = Gbk("张工");
+    // The demo project holds results, evaluated with the bundled national curve.
+    Strength_Curve2 national;
+    QVERIFY(Make_Builtin_Curve(national));
+    QVERIFY(Save_Curve_File(f.Home / "curve" / std::filesystem::path(u8"统一2011.CUR"), national));
+    Strength_Curve2 curve;
+    for (int i = 0; i < project.Components_Number(); ++i) {
+        R_Component& c = *project.Get_Component(i);
+        c.Tester = Gbk("张工");
+        const std::string message = f.Form->Evaluate_Component_Hook(c, curve);
+        QVERIFY2(message.empty(), Gbk_To_Utf8(message).c_str());
+    }
     QVERIFY(project.Save(made / "demo.prj"));
 
     const std::filesystem::path bundled = std::filesystem::path(QX580_SOURCE_DIR) / "data" / "home" / "samples";
@@ -101,6 +113,7 @@ void Test_Main_Form_Samples::samples_are_reproducible() {
     f.Form->Show_Project();
     f.Form->ui->Component_List->topLevelItem(0)->setCheckState(0, Qt::Checked);
     f.Form->ui->Component_List->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    f.Form->ui->Group_Caculate_Btn->click();
     f.Form->setGeometry(f.Form->screen()->availableGeometry());
     f.Form->showMaximized();
     QTest::qWait(500);

@@ -1,5 +1,7 @@
 #include "tst_Report_support.h"
 
+#include "Window_fixture.h"
+
 #include "Scripted_prompts.h"
 #include "reports/Report_Commands.h"
 #include "reports/Report_Print_Dialog.h"
@@ -62,6 +64,7 @@ private slots:
     void Three_Area_Reports_In_Project_Order();
     void Preview_Opens_One_Window_Per_Report();
     void Prints_The_Details_Being_Edited();
+    void Prints_What_The_Project_Dialog_Shows();
     void Export_Pdf_From_The_Preview();
     void Folders_Ignore_Case();
 };
@@ -211,6 +214,38 @@ void Report_Commands_Test::Prints_The_Details_Being_Edited() {
     QString text = Squeezed(Pdf_Text(f.printed[0]));
     QVERIFY2(text.contains(QStringLiteral("对话框中的新名称")), qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("旧名称")));
+}
+
+// The real window and dialog: a name edited and left by the close box (no OK) is printed.
+void Report_Commands_Test::Prints_What_The_Project_Dialog_Shows() {
+    Window_Fixture w;
+    Rebound_Tester_Config scratch;
+    Make_Home(w.Home, scratch);
+    Config().Set_App_Dir(w.Home);
+    TReport_Print_Preview preview;
+    QList<fs::path> printed;
+    Report_Print_Dialog::Install([&](QPrinter& printer) {
+        printed << w.Home / "dialog.pdf";
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdU16String(printed.last().u16string()));
+        return true;
+    });
+    w.Form->Print_Hook = [&](bool) {
+        Report_Commands::Print_ActExecute({w.Form->Project(), Config(), Ui_Prompts::Get(), preview, {}});
+    };
+    w.Add_Component(2).Set_Checked(true);
+    w.Form->Show_Project();
+    TProject_Info_Form* dialog = w.Windows->Project_Info_Form.get();
+    QTimer::singleShot(0, dialog, [dialog] {
+        dialog->ui->Project_Name->setText(QStringLiteral("未按确定的工程名"));
+        dialog->close();
+    });
+    w.Form->Project_Info_ActExecute();
+    w.Form->Print_ActExecute();
+    Report_Print_Dialog::Install({});
+    QCOMPARE(printed.size(), 1);
+    QString text = Squeezed(Pdf_Text(printed[0]));
+    QVERIFY2(text.contains(QStringLiteral("工程名称未按确定的工程名")), qPrintable(text));
 }
 
 void Report_Commands_Test::Export_Pdf_From_The_Preview() {

@@ -34,9 +34,6 @@ struct Fixture {
         again.Load_Config();
         return again;
     }
-    // The configuration writer belongs to the settings file; until it writes, only the
-    // in-memory half of these checks can run.
-    bool Writes_Ini() { return config.Save_Config() && fs::exists(Ini()); }
 };
 
 QStringList Items(const QComboBox* list) {
@@ -81,7 +78,6 @@ void Report_Setting_Form_Test::Configured_Name_Missing_Takes_The_First_File() {
     Write_File(f.Area_Folder() / fs::path(u8"乙模版"), "<p>b</p>");
     Write_File(f.Area_Folder() / ".hidden", "x");
     fs::create_directory(f.Area_Folder() / "folder");
-    const bool writes = f.Writes_Ini();
     std::vector<std::string> listed = Report_Template_Files::List(f.Area_Folder());
     QCOMPARE(listed.size(), std::size_t(2));
 
@@ -92,8 +88,6 @@ void Report_Setting_Form_Test::Configured_Name_Missing_Takes_The_First_File() {
     QCOMPARE(form.Area_Template_Cb->currentIndex(), 0);
     QCOMPARE(f.config.Area_Template, listed.front()); // the first the file system reports
     QCOMPARE(f.config.Component_Template, Gbk("默认模版"));
-    if (!writes)
-        QSKIP("Config.ini is not written yet");
     QCOMPARE(f.Reread().Area_Template, listed.front());
 }
 
@@ -135,7 +129,6 @@ void Report_Setting_Form_Test::Empty_Folder_Leaves_The_Name_Empty() {
 void Report_Setting_Form_Test::OK_Stores_The_Choices() {
     Fixture f;
     Write_File(f.Area_Folder() / fs::path(u8"第二个"), "<p>b</p>");
-    const bool writes = f.Writes_Ini();
     TReport_Setting_Form form(f.config);
     form.Initialise();
     form.Default_Print_Template_Cb->setCurrentIndex(1);
@@ -145,8 +138,6 @@ void Report_Setting_Form_Test::OK_Stores_The_Choices() {
     QVERIFY(form.isHidden());
     QCOMPARE(f.config.Default_Print_Template, 1);
     QCOMPARE(f.config.Area_Template, Gbk("第二个"));
-    if (!writes)
-        QSKIP("Config.ini is not written yet");
     QVERIFY(Read_File(f.Ini()).contains(Gbk("默认模板=1").c_str()));
     QCOMPARE(f.Reread().Get_Default_Print_Template(), 1);
 }
@@ -157,6 +148,7 @@ void Report_Setting_Form_Test::Close_Box_Keeps_The_Configuration() {
     TReport_Setting_Form form(f.config);
     form.Initialise();
     const QByteArray before = Read_File(f.Ini());
+    QVERIFY(before.contains(Gbk("[系统设置]").c_str()));
     const std::string area = f.config.Area_Template;
     form.show();
     form.Default_Print_Template_Cb->setCurrentIndex(1);

@@ -3,12 +3,10 @@
 #include "config/Rebound_tester_config.h"
 #include "ui/Application_windows.h"
 #include "ui/Areas_grid_delegate.h"
+#include "ui/About_Form_Unit.h"
 #include "ui/Main_Form_Unit.h"
+#include "ui/Permission_Setting_Form_Unit.h"
 #include "ui/Project_Info_Form_Unit.h"
-#include "ui_About_Form_Unit.h"
-#include "ui_Main_Form_Unit.h"
-#include "ui_Permission_Setting_Form_Unit.h"
-#include "ui_Project_Info_Form_Unit.h"
 #include "util/File_helpers.h"
 #include "util/Gbk_codec.h"
 #include "util/S_clock.h"
@@ -28,6 +26,12 @@ struct Window_Fixture {
     explicit Window_Fixture(const QStringList& curve_files = {QStringLiteral("统一2011.CUR")}) {
         S_Set_Today({2024, 5, 6});
         Home = std::filesystem::path(Dir.path().toStdU16String());
+        // The report settings look for their templates at the first showing.
+        for (const auto& kind : {std::filesystem::path(u8"测区"), std::filesystem::path(u8"构件")}) {
+            const auto folder = Home / "Report" / kind;
+            std::filesystem::create_directories(folder);
+            std::ofstream(folder / std::filesystem::path(u8"默认模版")) << "<p>{{工程名称}}</p>";
+        }
         if (!curve_files.isEmpty()) {
             std::filesystem::create_directories(Home / "curve");
             for (const QString& name : curve_files) std::ofstream(Home / "curve" / name.toStdU16String()) << "x";

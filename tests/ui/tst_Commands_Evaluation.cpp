@@ -1,0 +1,207 @@
+// The calculate command and the batch check box, on the real engine and curve files.
+#include "Window_fixture.h"
+
+#include "curves/Builtin_tables.h"
+#include "curves/Curve_file.h"
+#include "curves/Strength_curve2.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+
+namespace {
+
+using Answer = Ui_Prompts::Answer;
+
+// A curve whose strength is the rebound value itself, with no corrections: results are easy to
+// predict (an area whose readings are all v has the strength v).
+void Write_Linear_Curve(const std::filesystem::path& path) {
+    Strength_Curve2 curve;
+    curve.Name = "linear";
+    QVERIFY(curve.Set_Angle_Table(5.0f, 70.0f, 1.0f));
+    QVERIFY(curve.Set_Side_Table(5.0f, 70.0f, 1.0f));
+    QVERIFY(curve.Set_Strength_Table(13, 5.0f, 70.0f, 0.5f));
+    for (int row = 0; row < curve.Strength_Table.Row_Count; ++row)
+        for (int column = 0; column < 13; ++column)
+            curve.Strength_Table.Set_Value(row, column, 5.0f + 0.5f * static_cast<float>(row));
+    QVERIFY(curve.Set_Pump_Table(5, 0.0f, 60.0f, 10.0f));
+    QVERIFY(Save_Curve_File(path, curve));
+}
+
+// An area whose sixteen readings are all `reading`, with a depth of 0.0 mm.
+void Set_Area(R_Component& c, unsigned index, uint8_t reading) {
+    R_Area& area = c.Area(index);
+    for (auto& r : area.Rebounds) r = reading;
+    area.Depth_Index = 1;
+}
+
+struct Evaluation_Fixture : Window_Fixture {
+    Evaluation_Fixture() : Window_Fixture(QStringList{}) {
+        std::filesystem::create_directories(Home / "curve");
+        Write_Linear_Curve(Home / "curve" / "linear.CUR");
+        Strength_Curve2 national;
+        QVERIFY(Make_Builtin_Curve(national));
+        QVERIFY(Save_Curve_File(Home / "curve" / std::filesystem::path(u8"统一2011.CUR"), national));
+        Form->Fill_Curve_List();
+        Prompts.Shown.clear();
+    }
+    // A component of `areas` areas whose strengths are first, first + 1, ...
+    R_Component& Add_Batch_Component(unsigned areas, int first, const char* curve = "linear.CUR") {
+        R_Component& c = Add_Component(areas);
+        c.Curve_File = curve;
+        for (unsigned a = 0; a < areas; ++a) Set_Area(c, a, static_cast<uint8_t>(first + static_cast<int>(a)));
+        return c;
+    }
+    void Tick(int row) { Form->ui->Component_List->topLevelItem(row)->setCheckState(0, Qt::Checked); }
+    void Click_Batch() { Form->ui->Group_Caculate_Btn->click(); }
+    QStringList Batch_Texts() const {
+        return {Form->ui->Group_Strength_Avg->text(), Form->ui->Group_Strength_Sd->text(),
+                Form->ui->Group_Strength_Min->text(), Form->ui->Group_Strength_E->text()};
+    }
+};
+
+} // namespace
+
+class Test_Commands_Evaluation : public QObject {
+    Q_OBJECT
+private slots:
+    void calculate_shows_the_results_and_reselects();
+    void calculate_with_a_missing_curve_file();
+    void calculate_all_zero_depth_style();
+    void batch_of_two_components();
+    void small_batch_asks_first();
+    void batch_below_ten();
+    void batch_uses_the_first_ticked_curve();
+    void batch_without_ticks_and_unticking();
+};
+
+void Test_Commands_Evaluation::calculate_shows_the_results_and_reselects() {
+    Evaluation_Fixture f;
+    f.Add_Component(1);
+    R_Component& c = f.Add_Batch_Component(10, 30);
+    c.Name = "KZ";
+    f.Form->Show_Project();
+    QTreeWidget* list = f.Form->ui->Component_List;
+    list->setCurrentItem(list->topLevelItem(1));
+    f.Form->Caculate_ActExecute();
+    QVERIFY2(f.Prompts.Shown.isEmpty(), qPrintable(f.Prompts.Shown.join('|')));
+    QCOMPARE(f.Form->Cur_Component_Position(), 1);
+    QCOMPARE(f.Form->ui->Strength_Avg->text(), QStringLiteral("34.5"));
+    QCOMPARE(f.Form->ui->Strength_Sd->text(), QStringLiteral("3.03"));
+    QCOMPARE(f.Form->ui->Strength_E->text(), QStringLiteral("29.5"));
+    QCOMPARE(f.Form->ui->Strength_Min->text(), QStringLiteral("30.0"));
+    QCOMPARE(f.Cell(9, 25), QStringLiteral("39.0"));
+    QCOMPARE(c.Name.str(), std::string("KZ"));
+}
+
+void Test_Commands_Evaluation::calculate_with_a_missing_curve_file() {
+    Evaluation_Fixture f;
+    R_Component& c = f.Add_Batch_Component(3, 30, "gone.CUR");
+    c.Strength_E = 12.5f;
+    c.Area(0).Rebound_Avg = 7.0f;
+    f.Form->Show_Project();
+    f.Prompts.Shown.clear();
+    f.Form->Caculate_ActExecute();
+    QCOMPARE(f.Prompts.Shown, QStringList{QStringLiteral("测强曲线文件打开失败！")});
+    QCOMPARE(c.Strength_E, 12.5f);
+    QCOMPARE(c.Area(0).Rebound_Avg, 7.0f);
+}
+
+void Test_Commands_Evaluation::calculate_all_zero_depth_style() {
+    Evaluation_Fixture f;
+    R_Component& c = f.Add_Component(3, 36);
+    c.Curve_File = Gbk("统一2011.CUR");
+    c.Depth_Input_Style = 2;
+    f.Form->Show_Project();
+    QCOMPARE(f.Cell(0, 17), QStringLiteral("-.-"));
+    f.Form->Caculate_ActExecute();
+    QVERIFY2(f.Prompts.Shown.isEmpty(), qPrintable(f.Prompts.Shown.join('|')));
+    for (int row = 0; row < 3; ++row) QCOMPARE(f.Cell(row, 17), QStringLiteral("0.0"));
+    QVERIFY(c.Strength_Min > 10.0f);
+    QCOMPARE(f.Cell(0, 20), QStringLiteral("36.0"));
+}
+
+void Test_Commands_Evaluation::batch_of_two_components() {
+    Evaluation_Fixture f;
+    R_Component& a = f.Add_Batch_Component(5, 30);
+    R_Component& b = f.Add_Batch_Component(5, 35);
+    a.Strength_Grade = 4;
+    b.Strength_Grade = 7;
+    b.Strength_E = 77.0f;
+    f.Form->Show_Project();
+    f.Tick(0);
+    f.Tick(1);
+    f.Click_Batch();
+    QVERIFY2(f.Prompts.Shown.isEmpty(), qPrintable(f.Prompts.Shown.join('|')));
+    QCOMPARE(f.Batch_Texts(), (QStringList{"34.5", "3.03", "30.0", "29.5"}));
+    QCOMPARE(f.Form->ui->Group_Strength_Grade_Cb->currentText(), QStringLiteral("C40"));
+    // No component changes.
+    QCOMPARE(a.Strength_E, 0.0f);
+    QCOMPARE(b.Strength_E, 77.0f);
+    QCOMPARE(a.Area(0).Rebound_Avg, 0.0f);
+    QCOMPARE(b.Area(4).Strength_Corrected, 0.0f);
+    // One of them alone: five areas, so the estimate is the minimum.
+    f.Click_Batch();
+    QCOMPARE(f.Batch_Texts(), (QStringList{"", "", "", ""}));
+    f.Form->ui->Component_List->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    f.Click_Batch();
+    QCOMPARE(f.Batch_Texts(), (QStringList{"32.0", "1.58", "30.0", "30.0"}));
+}
+
+void Test_Commands_Evaluation::small_batch_asks_first() {
+    Evaluation_Fixture f;
+    f.Add_Batch_Component(3, 40);
+    f.Form->Show_Project();
+    f.Tick(0);
+    f.Prompts.Answers << Answer::No;
+    f.Click_Batch();
+    QCOMPARE(f.Prompts.Shown, QStringList{QStringLiteral("测区数不足5个, 是否计算？")});
+    QCOMPARE(f.Prompts.Captions, QStringList{QStringLiteral("提示")});
+    QCOMPARE(f.Batch_Texts(), (QStringList{"", "", "", ""}));
+    QVERIFY(f.Form->ui->Group_Caculate_Btn->isChecked());
+    f.Click_Batch();
+    f.Prompts.Answers << Answer::Yes;
+    f.Click_Batch();
+    QCOMPARE(f.Batch_Texts(), (QStringList{"41.0", "1.00", "40.0", "40.0"}));
+}
+
+void Test_Commands_Evaluation::batch_below_ten() {
+    Evaluation_Fixture f;
+    f.Add_Batch_Component(5, 8);
+    f.Form->Show_Project();
+    f.Tick(0);
+    f.Click_Batch();
+    QCOMPARE(f.Batch_Texts(), (QStringList{"-.-", "-.-", "<10.0", "<10.0"}));
+}
+
+void Test_Commands_Evaluation::batch_uses_the_first_ticked_curve() {
+    Evaluation_Fixture f;
+    f.Add_Batch_Component(5, 30, "elsewhere.CUR"); // not ticked
+    f.Add_Batch_Component(5, 30, "gone.CUR");
+    f.Add_Batch_Component(5, 30);
+    f.Form->Show_Project();
+    f.Prompts.Shown.clear();
+    f.Tick(1);
+    f.Tick(2);
+    f.Click_Batch();
+    const QString path = QDir::toNativeSeparators(QString::fromStdU16String((f.Home / "curve" / "gone.CUR").u16string()));
+    QCOMPARE(f.Prompts.Shown, QStringList{QStringLiteral("测强曲线[%1]文件打开失败！").arg(path)});
+    QCOMPARE(f.Batch_Texts(), (QStringList{"", "", "", ""}));
+}
+
+void Test_Commands_Evaluation::batch_without_ticks_and_unticking() {
+    Evaluation_Fixture f;
+    f.Add_Batch_Component(5, 30);
+    f.Form->Show_Project();
+    f.Click_Batch();
+    QCOMPARE(f.Prompts.Shown, QStringList{QStringLiteral("没有有效的测区数据，或者测试数据少于2条！")});
+    f.Click_Batch();
+    f.Tick(0);
+    f.Click_Batch();
+    QCOMPARE(f.Batch_Texts()[3], QStringLiteral("30.0"));
+    f.Click_Batch();
+    QCOMPARE(f.Batch_Texts(), (QStringList{"", "", "", ""}));
+}
+
+QTEST_MAIN(Test_Commands_Evaluation)
+#include "tst_Commands_Evaluation.moc"
