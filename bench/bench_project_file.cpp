@@ -61,9 +61,11 @@ void Set_Bytes(benchmark::State& state) {
 }
 
 void BM_Project_Load(benchmark::State& state) {
+    // Built and saved before the clock runs: the first call makes the 21 MB project.
+    const fs::path& file = Saved_File();
     for (auto _ : state) {
         Rebound_Project p;
-        if (!p.Load(Saved_File()))
+        if (!p.Load(file))
             state.SkipWithError("load failed");
         benchmark::DoNotOptimize(p.Components_Number());
     }
@@ -84,6 +86,7 @@ BENCHMARK(BM_Plain_Read)->Unit(benchmark::kMillisecond);
 
 void BM_Project_Save(benchmark::State& state) {
     const fs::path target = Folder() / "saved.prj";
+    Big_Project();
     for (auto _ : state) {
         if (!Big_Project().Save(target))
             state.SkipWithError("save failed");
