@@ -1,25 +1,48 @@
 #include "model/R_area.h"
 
+#include "model/Buffer_sink.h"
+#include "model/Buffer_source.h"
 #include "model/Labels.h"
-#include "model/Stream_io.h"
+#include "model/Size_sink.h"
+#include "model/Stream_sink.h"
+#include "model/Stream_source.h"
 
-using namespace Stream_io;
+template <class Source> bool R_Area::Read_From(Source& source) {
+    // A local copy of the cursor: the byte fields below could otherwise alias it, and it would be
+    // fetched again from memory after every one of them.
+    Source in = source;
+    // Reads straight into the fields: a failure leaves what was read so far.
+    bool ok = in.U8(Angle_Index) && in.U8(Side_Index) && in.U8(Depth_Index) && in.F32(Rebound_Avg) &&
+              in.F32(Angle_Corr) && in.F32(Side_Corr) && in.F32(Pump_Corr) && in.F32(Strength_Corrected) &&
+              in.F32(Reserved) && in.Bytes(Rebounds, 16) &&
+              ((Strength_Converted = Strength_Corrected - Pump_Corr), true);
+    source = in;
+    return ok;
+}
+
+template <class Sink> bool R_Area::Write_To(Sink& sink) const {
+    Sink out = sink; // a local cursor, for the same reason as in Read_From
+    bool ok = out.U8(Angle_Index) && out.U8(Side_Index) && out.U8(Depth_Index) && out.F32(Rebound_Avg) &&
+              out.F32(Angle_Corr) && out.F32(Side_Corr) && out.F32(Pump_Corr) &&
+              out.F32(Strength_Corrected) && out.F32(Reserved) && out.Bytes(Rebounds, 16);
+    sink = out;
+    return ok;
+}
+
+template bool R_Area::Read_From(Stream_Source&);
+template bool R_Area::Read_From(Buffer_Source&);
+template bool R_Area::Write_To(Stream_Sink&) const;
+template bool R_Area::Write_To(Buffer_Sink&) const;
+template bool R_Area::Write_To(Size_Sink&) const;
 
 bool R_Area::Read(std::istream& in) {
-    // Reads straight into the fields: a failure leaves what was read so far.
-    return Read_U8(in, Angle_Index) && Read_U8(in, Side_Index) && Read_U8(in, Depth_Index) &&
-           Read_F32(in, Rebound_Avg) && Read_F32(in, Angle_Corr) && Read_F32(in, Side_Corr) &&
-           Read_F32(in, Pump_Corr) && Read_F32(in, Strength_Corrected) && Read_F32(in, Reserved) &&
-           Read_Bytes(in, Rebounds, 16) && ((Strength_Converted = Strength_Corrected - Pump_Corr), true);
+    Stream_Source source(in);
+    return Read_From(source);
 }
 
 bool R_Area::Write(std::ostream& out) const {
-    if (!(Write_U8(out, Angle_Index) && Write_U8(out, Side_Index) && Write_U8(out, Depth_Index) &&
-          Write_F32(out, Rebound_Avg) && Write_F32(out, Angle_Corr) && Write_F32(out, Side_Corr) &&
-          Write_F32(out, Pump_Corr) && Write_F32(out, Strength_Corrected) && Write_F32(out, Reserved)))
-        return false;
-    out.write(reinterpret_cast<const char*>(Rebounds), 16);
-    return out.good();
+    Stream_Sink sink(out);
+    return Write_To(sink);
 }
 
 const std::string& R_Area::Angle_Text() const {

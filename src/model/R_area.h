@@ -5,7 +5,9 @@
 #include <string>
 
 // One test area: sixteen readings, its three condition codes and the values the evaluation computes.
-class R_Area {
+// Final: areas live in arrays, so a derived area could never be held; it also lets freeing a
+// component's 50 areas skip a call through each one's table.
+class R_Area final {
 public:
     R_Area() = default;
     virtual ~R_Area() = default;
@@ -17,6 +19,9 @@ public:
     // The project file's 43-byte area block.
     bool Read(std::istream& in);
     bool Write(std::ostream& out) const;
+    // The block's one list of items, for a stream or for bytes in memory.
+    template <class Source> bool Read_From(Source& in);
+    template <class Sink> bool Write_To(Sink& out) const;
 
     const std::string& Angle_Text() const;
     const std::string& Side_Text() const;

@@ -1,7 +1,11 @@
 #include "model/R_component.h"
 
+#include "model/Buffer_sink.h"
+#include "model/Buffer_source.h"
 #include "model/Labels.h"
-#include "model/Stream_io.h"
+#include "model/Size_sink.h"
+#include "model/Stream_sink.h"
+#include "model/Stream_source.h"
 #include "model/Test_component.h"
 #include "util/Gbk_codec.h"
 #include "util/S_clock.h"
@@ -9,13 +13,20 @@
 #include <cstring>
 #include <string>
 
-using namespace Stream_io;
+namespace {
 
-R_Component::R_Component()
-    : Name(Gbk("新构件")), Test_Date(S_Today_Text()), Produced_Date(S_Today_Text()), Device_Type("QX580"),
-      Examine_Basis("JGJ/T23-2011"), Areas(new R_Area[Max_Areas]) {
-    Add_Area();
+const std::string& Default_Name() {
+    static const std::string name = Gbk("新构件");
+    return name;
 }
+
+} // namespace
+
+// A project load makes one component per block: the defaults are taken without converting the
+// name or formatting the date twice each time. The new array's first area is already clear.
+R_Component::R_Component()
+    : Name(Default_Name()), Test_Date(S_Today_Text()), Produced_Date(Test_Date), Device_Type("QX580"),
+      Examine_Basis("JGJ/T23-2011"), Areas(new R_Area[Max_Areas]), Areas_Number(1) {}
 
 bool R_Component::Add_Area() {
     if (Areas_Number >= Max_Areas)
@@ -61,42 +72,59 @@ std::unique_ptr<R_Component> R_Component::Clone() const {
     return c;
 }
 
-bool R_Component::Read(std::istream& in) {
-    if (!(Name.Read(in) && Test_Date.Read(in) && Produced_Date.Read(in) && Bak_Info.Read(in) &&
-          Curve_File.Read(in) && Device_Type.Read(in) && Device_Num.Read(in) && Tester.Read(in) &&
-          Certificate_Serial.Read(in) && Examine_Basis.Read(in) && Read_F32(in, Strength_Avg) &&
-          Read_F32(in, Strength_Sd) && Read_F32(in, Strength_E) && Read_F32(in, Strength_Min) &&
-          Read_U32(in, Depth_Avg_Index) && Read_I32(in, Strength_Grade) && Read_U8(in, Pump_Tag)))
+template <class Source> bool R_Component::Read_From(Source& in) {
+    if (!(Name.Read_From(in) && Test_Date.Read_From(in) && Produced_Date.Read_From(in) &&
+          Bak_Info.Read_From(in) && Curve_File.Read_From(in) && Device_Type.Read_From(in) &&
+          Device_Num.Read_From(in) && Tester.Read_From(in) && Certificate_Serial.Read_From(in) &&
+          Examine_Basis.Read_From(in) && in.F32(Strength_Avg) && in.F32(Strength_Sd) && in.F32(Strength_E) &&
+          in.F32(Strength_Min) && in.U32(Depth_Avg_Index) && in.I32(Strength_Grade) && in.U8(Pump_Tag)))
         return false;
     uint32_t count = 0;
-    if (!Read_U32(in, count) || count > Max_Areas)
+    if (!in.U32(count) || count > Max_Areas)
         return false;
     Areas_Number = count;
-    if (!(Read_F32(in, Core_Strength_Corr) && Read_U8(in, Checked)))
+    if (!(in.F32(Core_Strength_Corr) && in.U8(Checked)))
         return false;
     for (unsigned i = 0; i < Areas_Number; ++i) {
-        if (!Areas[i].Read(in))
+        if (!Areas[i].Read_From(in))
             return false;
     }
     return true;
 }
 
-bool R_Component::Write(std::ostream& out) const {
+template <class Sink> bool R_Component::Write_To(Sink& out) const {
     // A count the reader would refuse must not reach a file that is then reported as saved.
     if (Areas_Number > Max_Areas)
         return false;
-    if (!(Name.Write(out) && Test_Date.Write(out) && Produced_Date.Write(out) && Bak_Info.Write(out) &&
-          Curve_File.Write(out) && Device_Type.Write(out) && Device_Num.Write(out) && Tester.Write(out) &&
-          Certificate_Serial.Write(out) && Examine_Basis.Write(out) && Write_F32(out, Strength_Avg) &&
-          Write_F32(out, Strength_Sd) && Write_F32(out, Strength_E) && Write_F32(out, Strength_Min) &&
-          Write_U32(out, Depth_Avg_Index) && Write_I32(out, Strength_Grade) && Write_U8(out, Pump_Tag) &&
-          Write_U32(out, Areas_Number) && Write_F32(out, Core_Strength_Corr) && Write_U8(out, Checked)))
+    if (!(Name.Write_To(out) && Test_Date.Write_To(out) && Produced_Date.Write_To(out) &&
+          Bak_Info.Write_To(out) && Curve_File.Write_To(out) && Device_Type.Write_To(out) &&
+          Device_Num.Write_To(out) && Tester.Write_To(out) && Certificate_Serial.Write_To(out) &&
+          Examine_Basis.Write_To(out) && out.F32(Strength_Avg) && out.F32(Strength_Sd) &&
+          out.F32(Strength_E) && out.F32(Strength_Min) && out.U32(Depth_Avg_Index) &&
+          out.I32(Strength_Grade) && out.U8(Pump_Tag) && out.U32(Areas_Number) &&
+          out.F32(Core_Strength_Corr) && out.U8(Checked)))
         return false;
     for (unsigned i = 0; i < Areas_Number; ++i) {
-        if (!Areas[i].Write(out))
+        if (!Areas[i].Write_To(out))
             return false;
     }
     return true;
+}
+
+template bool R_Component::Read_From(Stream_Source&);
+template bool R_Component::Read_From(Buffer_Source&);
+template bool R_Component::Write_To(Stream_Sink&) const;
+template bool R_Component::Write_To(Buffer_Sink&) const;
+template bool R_Component::Write_To(Size_Sink&) const;
+
+bool R_Component::Read(std::istream& in) {
+    Stream_Source source(in);
+    return Read_From(source);
+}
+
+bool R_Component::Write(std::ostream& out) const {
+    Stream_Sink sink(out);
+    return Write_To(sink);
 }
 
 bool R_Component::Import_Record(std::istream& in) {

@@ -26,6 +26,9 @@ public:
     // The project file's component block, its areas included.
     bool Read(std::istream& in);
     bool Write(std::ostream& out) const;
+    // The block's one list of items, for a stream or for bytes in memory.
+    template <class Source> bool Read_From(Source& in);
+    template <class Sink> bool Write_To(Sink& out) const;
 
     bool Import_Record(std::istream& in);
     void From_Record(const _TESTCOMPONENT& record);

@@ -1,6 +1,10 @@
 #include "model/Rebound_project.h"
 
-#include "model/Stream_io.h"
+#include "model/Buffer_sink.h"
+#include "model/Buffer_source.h"
+#include "model/Size_sink.h"
+#include "model/Stream_sink.h"
+#include "model/Stream_source.h"
 #include "util/File_helpers.h"
 #include "util/Gbk_codec.h"
 #include "util/S_clock.h"
@@ -8,9 +12,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <new>
-
-using namespace Stream_io;
 
 Rebound_Project::Rebound_Project()
     : Project_Name(S_Today_Text() + Gbk(" 新工程")), Construction_Date(S_Today_Text()),
@@ -49,44 +52,105 @@ int Rebound_Project::Checked_Number() const {
     return n;
 }
 
-bool Rebound_Project::Write(std::ostream& out) const {
-    if (!(Project_Name.Write(out) && Project_Address.Write(out) && Constructor.Write(out) &&
-          Construction_Date.Write(out) && Agent_Unit.Write(out) && Agent_Date.Write(out) &&
-          Design_Unit.Write(out) && Report_Date.Write(out) && Supervision_Unit.Write(out) &&
-          Report_Serial.Write(out) && Monitor.Write(out) && Examine_Serial.Write(out) &&
-          Concrete_Producer.Write(out) && Write_I32(out, Architecture_Type) && Examine_Unit.Write(out) &&
-          Examine_Unit_Address.Write(out) && Unit_Certification_Serial.Write(out) &&
-          Examine_Environment.Write(out) && Examine_Reason.Write(out) && Zip_Code.Write(out) &&
-          Phone_No.Write(out) && Fax_No.Write(out) &&
-          Write_U32(out, static_cast<uint32_t>(Components.size()))))
+template <class Sink> bool Rebound_Project::Write_To(Sink& out) const {
+    if (!(Project_Name.Write_To(out) && Project_Address.Write_To(out) && Constructor.Write_To(out) &&
+          Construction_Date.Write_To(out) && Agent_Unit.Write_To(out) && Agent_Date.Write_To(out) &&
+          Design_Unit.Write_To(out) && Report_Date.Write_To(out) && Supervision_Unit.Write_To(out) &&
+          Report_Serial.Write_To(out) && Monitor.Write_To(out) && Examine_Serial.Write_To(out) &&
+          Concrete_Producer.Write_To(out) && out.I32(Architecture_Type) && Examine_Unit.Write_To(out) &&
+          Examine_Unit_Address.Write_To(out) && Unit_Certification_Serial.Write_To(out) &&
+          Examine_Environment.Write_To(out) && Examine_Reason.Write_To(out) && Zip_Code.Write_To(out) &&
+          Phone_No.Write_To(out) && Fax_No.Write_To(out) &&
+          out.U32(static_cast<uint32_t>(Components.size()))))
         return false;
     for (const auto& c : Components) {
-        if (!c->Write(out))
+        if (!c->Write_To(out))
             return false;
     }
     return true;
 }
 
-bool Rebound_Project::Read(std::istream& in) {
-    if (!(Project_Name.Read(in) && Project_Address.Read(in) && Constructor.Read(in) &&
-          Construction_Date.Read(in) && Agent_Unit.Read(in) && Agent_Date.Read(in) && Design_Unit.Read(in) &&
-          Report_Date.Read(in) && Supervision_Unit.Read(in) && Report_Serial.Read(in) && Monitor.Read(in) &&
-          Examine_Serial.Read(in) && Concrete_Producer.Read(in) && Read_I32(in, Architecture_Type) &&
-          Examine_Unit.Read(in) && Examine_Unit_Address.Read(in) && Unit_Certification_Serial.Read(in) &&
-          Examine_Environment.Read(in) && Examine_Reason.Read(in) && Zip_Code.Read(in) && Phone_No.Read(in) &&
-          Fax_No.Read(in)))
+template <class Source> bool Rebound_Project::Read_From(Source& in) {
+    if (!(Project_Name.Read_From(in) && Project_Address.Read_From(in) && Constructor.Read_From(in) &&
+          Construction_Date.Read_From(in) && Agent_Unit.Read_From(in) && Agent_Date.Read_From(in) &&
+          Design_Unit.Read_From(in) && Report_Date.Read_From(in) && Supervision_Unit.Read_From(in) &&
+          Report_Serial.Read_From(in) && Monitor.Read_From(in) && Examine_Serial.Read_From(in) &&
+          Concrete_Producer.Read_From(in) && in.I32(Architecture_Type) && Examine_Unit.Read_From(in) &&
+          Examine_Unit_Address.Read_From(in) && Unit_Certification_Serial.Read_From(in) &&
+          Examine_Environment.Read_From(in) && Examine_Reason.Read_From(in) && Zip_Code.Read_From(in) &&
+          Phone_No.Read_From(in) && Fax_No.Read_From(in)))
         return false;
     uint32_t count = 0;
-    if (!Read_U32(in, count))
+    if (!in.U32(count))
         return false;
     // The count is not trusted for allocation: components are appended one block at a time.
     for (uint32_t i = 0; i < count; ++i) {
         R_Component* c = New_Component();
-        if (!c || !c->Read(in))
+        if (!c || !c->Read_From(in))
             return false;
     }
     return true;
 }
+
+template bool Rebound_Project::Read_From(Stream_Source&);
+template bool Rebound_Project::Read_From(Buffer_Source&);
+template bool Rebound_Project::Write_To(Stream_Sink&) const;
+template bool Rebound_Project::Write_To(Buffer_Sink&) const;
+template bool Rebound_Project::Write_To(Size_Sink&) const;
+
+bool Rebound_Project::Write(std::ostream& out) const {
+    Stream_Sink sink(out);
+    return Write_To(sink);
+}
+
+bool Rebound_Project::Read(std::istream& in) {
+    Stream_Source source(in);
+    return Read_From(source);
+}
+
+bool Rebound_Project::Write_Bytes(std::string& bytes) const {
+    // Sized first: growing a buffer of many megabytes by doubling copies and faults it in twice over.
+    Size_Sink size;
+    if (!Write_To(size))
+        return false;
+    const std::size_t at = bytes.size();
+    bytes.resize(at + size.Size);
+    Buffer_Sink sink(bytes.data() + at, size.Size);
+    if (Write_To(sink) && sink.Left() == 0)
+        return true;
+    bytes.resize(at);
+    return false;
+}
+
+bool Rebound_Project::Read_Bytes(std::string_view bytes) {
+    Buffer_Source source(bytes);
+    return Read_From(source);
+}
+
+namespace {
+
+// The whole of an open file, when its size can be told and holds still while it is read; nothing is
+// taken from the stream otherwise, or it is rewound, so the caller can read it as a stream instead.
+bool Read_Whole(std::ifstream& in, std::unique_ptr<char[]>& bytes, std::size_t& size) {
+    const std::streamoff end = in.seekg(0, std::ios::end).tellg();
+    if (end < 0 || static_cast<std::uintmax_t>(end) > std::numeric_limits<std::size_t>::max() ||
+        !in.seekg(0, std::ios::beg)) {
+        in.clear();
+        return false;
+    }
+    bytes = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(end));
+    in.read(bytes.get(), static_cast<std::streamsize>(end));
+    size = static_cast<std::size_t>(in.gcount());
+    // A file that grew meanwhile is read afresh as a stream, to its end.
+    if (size == static_cast<std::size_t>(end) && in.peek() != std::ifstream::traits_type::eof()) {
+        in.clear();
+        in.seekg(0, std::ios::beg);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 bool Rebound_Project::Load(const std::filesystem::path& path) {
     std::error_code ec;
@@ -96,6 +160,10 @@ bool Rebound_Project::Load(const std::filesystem::path& path) {
     if (!in)
         return false;
     try {
+        std::unique_ptr<char[]> bytes;
+        std::size_t size = 0;
+        if (Read_Whole(in, bytes, size))
+            return Read_Bytes(std::string_view(bytes.get(), size));
         return Read(in);
     } catch (...) {
         S_trace("project load failed with an exception");
@@ -105,7 +173,13 @@ bool Rebound_Project::Load(const std::filesystem::path& path) {
 
 bool Rebound_Project::Save(const std::filesystem::path& path) const {
     try {
-        return Write_File_Atomic(path, [this](std::ostream& out) { return Write(out); });
+        std::string bytes;
+        if (!Write_Bytes(bytes))
+            return false;
+        return Write_File_Atomic(path, [&bytes](std::ostream& out) {
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            return out.good();
+        });
     } catch (...) {
         S_trace("project save failed with an exception");
         return false;

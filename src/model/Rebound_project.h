@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The project: administrative details and an ordered, unbounded list of owned components.
@@ -31,6 +32,13 @@ public:
     bool Save(const std::filesystem::path& path) const;
     bool Read(std::istream& in);
     bool Write(std::ostream& out) const;
+    // The same from and to bytes in memory: Load reads a file whole, Save writes it in one go.
+    // Write_Bytes appends the file to `bytes`, or on failure leaves `bytes` as it was.
+    bool Read_Bytes(std::string_view bytes);
+    bool Write_Bytes(std::string& bytes) const;
+    // The file's one list of items, for a stream or for bytes in memory.
+    template <class Source> bool Read_From(Source& in);
+    template <class Sink> bool Write_To(Sink& out) const;
 
     S_String Project_Name;
     S_String Project_Address;

@@ -36,5 +36,10 @@ public:
     // bounded steps where the stream cannot tell.
     bool Read(std::istream& in);
 
+    // The one list of items behind Read and Write, for a stream or for bytes in memory
+    // (Stream_Source, Buffer_Source; Stream_Sink, Buffer_Sink).
+    template <class Source> bool Read_From(Source& in);
+    template <class Sink> bool Write_To(Sink& out) const;
+
     std::string Data;
 };

@@ -33,6 +33,21 @@ void S_Clear_Today() {
 }
 
 std::string S_Date_Text(const S_Date& date) {
+    // Every new component and project takes today's text, so the usual dates skip the formatter.
+    if (date.Year >= 0 && date.Year <= 9999 && date.Month >= 0 && date.Month <= 99 && date.Day >= 0 &&
+        date.Day <= 99) {
+        const char text[10] = {char('0' + date.Year / 1000),
+                               char('0' + date.Year / 100 % 10),
+                               char('0' + date.Year / 10 % 10),
+                               char('0' + date.Year % 10),
+                               '-',
+                               char('0' + date.Month / 10),
+                               char('0' + date.Month % 10),
+                               '-',
+                               char('0' + date.Day / 10),
+                               char('0' + date.Day % 10)};
+        return std::string(text, sizeof text);
+    }
     char text[32];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.Year, date.Month, date.Day);
     return text;
