@@ -189,9 +189,3 @@ int Run_Make_Cmp(const Tool_Context& tool, const Tool_Args& args) {
     Print_Written(tool, "component_file", args.Positional[0], static_cast<long long>(bytes.str().size()));
     return Exit_Ok;
 }
-
-int Run_Render(const Tool_Context& tool, const Tool_Args&) {
-    // The report layer brings Render_Pdf; until then the command only says so.
-    tool.Error("render: report rendering is not available in this build yet");
-    return Exit_Usage;
-}

@@ -67,12 +67,16 @@ const std::vector<Tool_Command>& Tool_Commands() {
           {"--depth-avg", nullptr, true},
           {"--area", nullptr, true}},
          Run_Make_Cmp},
-        {"render",
-         "render a report to PDF (not available yet)",
-         "usage: qx580-tool render ...\n"
-         "  Report rendering comes with the report layer; this build cannot render yet.\n",
-         {Home, Help},
-         Run_Render},
+        {"report",
+         "render the configured reports to one PDF file",
+         "usage: qx580-tool report [--home DIR] --pdf OUT.pdf [--all] FILE...\n"
+         "  Reads the files as dump does and renders what the print command would print: the\n"
+         "  component report of the ticked components, or one area report per ticked component\n"
+         "  (Setting/Config.ini below the home directory chooses, with the templates of\n"
+         "  Report/构件 and Report/测区). --all ticks every component first. The print command's\n"
+         "  messages go to standard error.\n",
+         {Home, Help, {"--pdf", nullptr, true}, {"--all", nullptr, false}},
+         Run_Report},
     };
     return commands;
 }
