@@ -33,6 +33,9 @@ TMain_Form::TMain_Form(QWidget* parent)
     ui->setupUi(this);
     ui->sStatusBar1->addWidget(ui->Status_Panel, 1);
     Add_Table_Notice();
+    // The export entries are not offered: their submenu is hidden and disabled as they are.
+    ui->Export_Menu->menuAction()->setVisible(false);
+    ui->Export_Menu->menuAction()->setEnabled(false);
     ui->Main_Splitter->setSizes({134, 600});
     ui->Main_Splitter->setStretchFactor(1, 1);
     ui->Areas_Splitter->setSizes({257, 1000});

@@ -51,6 +51,9 @@ void Test_Main_Form::window_layout_and_actions() {
     QVERIFY(!w->ui->Saveas_Act->isEnabled());
     QVERIFY(!w->ui->Permission_Act->isVisible() && !w->ui->Permission_Act->isEnabled());
     QVERIFY(!w->ui->Load_Curve_Act->isVisible());
+    QVERIFY(!w->ui->Export_Menu->menuAction()->isVisible());
+    // Hints are tool tips only: a status message would cover the batch controls.
+    QVERIFY(w->ui->Save_Act->statusTip().isEmpty());
     QCOMPARE(w->ui->sToolBar1->iconSize(), QSize(24, 24));
     // The toolbar groups: a gap between each.
     QStringList toolbar;
