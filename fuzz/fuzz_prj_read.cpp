@@ -11,14 +11,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Rebound_Project project;
     project.Read(in);
     for (int i = 0; i < project.Components_Number(); ++i) {
-        if (project.Get_Component(i)->Areas_Number > R_Component::Max_Areas) std::abort();
+        if (project.Get_Component(i)->Areas_Number > R_Component::Max_Areas)
+            std::abort();
     }
     std::ostringstream first;
-    if (!project.Write(first)) std::abort();
+    if (!project.Write(first))
+        std::abort();
     Rebound_Project again;
     std::istringstream back(first.str());
-    if (!again.Read(back)) std::abort();
+    if (!again.Read(back))
+        std::abort();
     std::ostringstream second;
-    if (!again.Write(second) || second.str() != first.str()) std::abort();
+    if (!again.Write(second) || second.str() != first.str())
+        std::abort();
     return 0;
 }

@@ -67,7 +67,9 @@ void Prepare(CSimpleIniCaseA& ini) {
 
 bool Read_Whole_File(const fs::path& path, std::string& data) {
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec))
+    // A settings file is a few hundred bytes; anything huge is not one and is not loaded.
+    constexpr std::uintmax_t Max_Size = 1 << 20;
+    if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) > Max_Size || ec)
         return false;
     try {
         std::ifstream in(path, std::ios::binary);

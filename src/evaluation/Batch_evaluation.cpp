@@ -36,7 +36,7 @@ Batch_Result Stopped(Batch_Result result, std::string message) {
 
 std::string Curve_Open_Message(const std::filesystem::path& path) {
     std::string text = Gbk("测强曲线[%s]文件打开失败！");
-    text.replace(text.find("%s"), 2, Gbk_From_Path(path.lexically_normal().make_preferred()));
+    text.replace(text.find("%s"), 2, Gbk_From_Path(std::filesystem::path(path).make_preferred()));
     return text;
 }
 
@@ -44,6 +44,10 @@ std::string Curve_Open_Message(const std::filesystem::path& path) {
 
 const R_Component* Pool_Ticked_Areas(const Rebound_Project& project, std::vector<_TESTAREA>& areas) {
     const R_Component* first = nullptr;
+    std::size_t total = areas.size();
+    for (const auto& c : project.Components)
+        total += c->Get_Checked() ? std::min(c->Areas_Number, R_Component::Max_Areas) : 0;
+    areas.reserve(total);
     for (const auto& c : project.Components) {
         if (!c->Get_Checked())
             continue;
@@ -54,6 +58,10 @@ const R_Component* Pool_Ticked_Areas(const Rebound_Project& project, std::vector
             areas.push_back(To_Test_Area(c->Area(i)));
     }
     return first;
+}
+
+std::string Batch_Hint_Text(const Rebound_Project& project) {
+    return std::to_string(project.Checked_Number()) + "/" + std::to_string(project.Components_Number());
 }
 
 Batch_Texts Batch_Status_Texts(std::size_t areas, float mean, float deviation, float minimum, float estimate,

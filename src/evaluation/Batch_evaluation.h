@@ -15,7 +15,8 @@ class R_Component;
 class Rebound_Project;
 class Strength_Curve2;
 
-// The status-strip texts of a batch (GBK).
+// The status-strip texts of a batch (GBK). A default one is the cleared strip of an unticked box
+// (the grade selector keeps its item).
 struct Batch_Texts {
     std::string Group_Strength_Avg;
     std::string Group_Strength_Sd;
@@ -46,6 +47,9 @@ struct Batch_Result {
 // Copies the areas of every ticked component, in project order, into `areas`. Returns the first
 // ticked component, or none.
 const R_Component* Pool_Ticked_Areas(const Rebound_Project& project, std::vector<_TESTAREA>& areas);
+
+// "ticked/total" for the label beside the batch box.
+std::string Batch_Hint_Text(const Rebound_Project& project);
 
 // The status-strip texts for a batch's figures.
 Batch_Texts Batch_Status_Texts(std::size_t areas, float mean, float deviation, float minimum, float estimate,

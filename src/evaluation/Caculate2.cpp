@@ -6,8 +6,14 @@
 #include "util/Gbk_codec.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -34,15 +40,75 @@ std::string Curve_Name(const _TESTCOMPONENT& record) {
     return std::string(record.Curve_File, n);
 }
 
-float Average_Rebound(const uint8_t (&rebounds)[16]) {
+#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
+
+// The sum of the three smallest of sixteen bytes: three times, take the smallest and lift its
+// first copy to 255. No branch depends on the readings.
+int Lowest_Three(__m128i v) {
+    alignas(16) static const auto lift = [] {
+        std::array<std::array<uint8_t, 16>, 16> masks{};
+        for (int i = 0; i < 16; ++i)
+            masks[std::size_t(i)][std::size_t(i)] = 0xff;
+        return masks;
+    }();
+    int sum = 0;
+    for (int round = 0; round < 3; ++round) {
+        __m128i m = _mm_min_epu8(v, _mm_srli_si128(v, 8));
+        m = _mm_min_epu8(m, _mm_srli_si128(m, 4));
+        m = _mm_min_epu8(m, _mm_srli_si128(m, 2));
+        m = _mm_min_epu8(m, _mm_srli_si128(m, 1));
+        const int low = _mm_cvtsi128_si32(m) & 0xff;
+        const __m128i same = _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(low)));
+        const unsigned first = std::countr_zero(static_cast<unsigned>(_mm_movemask_epi8(same)) | 0x10000u);
+        sum += low;
+        v = _mm_or_si128(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(lift[first & 15].data())));
+    }
+    return sum;
+}
+
+// The sum of the sorted readings 4 to 13: all sixteen less the three lowest and the three highest.
+int Middle_Ten_Sum(const uint8_t (&rebounds)[16]) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rebounds));
+    const __m128i sums = _mm_sad_epu8(v, _mm_setzero_si128());
+    const int total = _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+    const __m128i inverted = _mm_xor_si128(v, _mm_set1_epi8(static_cast<char>(0xff)));
+    return total - Lowest_Three(v) - (3 * 255 - Lowest_Three(inverted));
+}
+
+#else
+
+int Middle_Ten_Sum(const uint8_t (&rebounds)[16]) {
     uint8_t sorted[16];
     std::memcpy(sorted, rebounds, sizeof sorted);
     std::sort(sorted, sorted + 16);
     int sum = 0;
     for (int i = 3; i < 13; ++i)
         sum += sorted[i];
-    float average = float(sum * 0.1);
+    return sum;
+}
+
+#endif
+
+float Average_Rebound(const uint8_t (&rebounds)[16]) {
+    float average = float(Middle_Ten_Sum(rebounds) * 0.1);
     return average + S_Tolerance;
+}
+
+} // namespace
+
+namespace {
+
+// 10^(-0.0173 x d) for the depth columns 0 to 12, d = column x 0.5 mm; computed once.
+double Depth_Factor(int column) {
+    static const auto factors = [] {
+        std::array<double, Last_Depth_Code> f{};
+        for (int c = 0; c < Last_Depth_Code; ++c)
+            f[std::size_t(c)] = std::pow(10.0, double(-0.0173f) * double(float(c) * 0.5f));
+        return f;
+    }();
+    if (column >= 0 && column < Last_Depth_Code)
+        return factors[std::size_t(column)];
+    return std::pow(10.0, double(-0.0173f) * double(float(column) * 0.5f));
 }
 
 } // namespace
@@ -52,9 +118,7 @@ float Unified_Pumped_Strength(float rebound, int column) {
         rebound = 18.6f;
     else if (double(rebound) > 52.8)
         rebound = 52.8f;
-    double depth = double(float(column) * 0.5f);
-    return float(0.034488 * std::pow(double(rebound), double(1.94f)) *
-                 std::pow(10.0, double(-0.0173f) * depth));
+    return float(0.034488 * std::pow(double(rebound), double(1.94f)) * Depth_Factor(column));
 }
 
 void Caculate2::Use_Record_Areas() {
@@ -83,7 +147,7 @@ std::optional<std::string> Caculate2::Plan_Depths(Depth_Plan& plan) const {
     if (Count == 0)
         return Gbk("无测区数据");
     std::size_t entered = 0;
-    unsigned sum = 0;
+    uint64_t sum = 0; // a batch has no bound on its areas
     unsigned smallest = Last_Depth_Code;
     unsigned largest = 0;
     for (std::size_t i = 0; i < Count; ++i) {
@@ -157,15 +221,15 @@ void Caculate2::Caculate_Area(_TESTAREA& a, const Strength_Curve2& curve, bool u
     a.Side_Corr = Table_Lookup::Nearest_Row(angled, curve.Side_Table, std::min(a.Side_Index, Last_Side_Code));
     float rebound = float(double(a.Rebound_Avg) + double(a.Angle_Corr) + double(a.Side_Corr));
     const int column = Depth_Column(a);
-    a.Strength_Corrected = Table_Lookup::Interpolated(rebound, curve.Strength_Table, column);
     a.Pump_Corr = 0.0f;
-    if (Record.Pump_Tag == 1) {
-        if (unified) {
-            a.Strength_Corrected = Unified_Pumped_Strength(rebound, column);
-        } else if (column < curve.Pump_Table.Column_Count) {
-            // Beyond the pumped table's depths there is no correction.
+    if (Record.Pump_Tag == 1 && unified) {
+        // The formula replaces the converted value, so the conversion is not looked up.
+        a.Strength_Corrected = Unified_Pumped_Strength(rebound, column);
+    } else {
+        a.Strength_Corrected = Table_Lookup::Interpolated(rebound, curve.Strength_Table, column);
+        // Beyond the pumped table's depths there is no correction.
+        if (Record.Pump_Tag == 1 && column < curve.Pump_Table.Column_Count)
             a.Pump_Corr = Table_Lookup::Interpolated(a.Strength_Corrected, curve.Pump_Table, column);
-        }
     }
     a.Strength_Corrected = a.Pump_Corr + a.Strength_Corrected;
 }

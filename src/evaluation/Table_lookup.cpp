@@ -9,13 +9,20 @@
 namespace Table_Lookup {
 namespace {
 
-// A row index from a computed position, held to the rows the table has.
+// A row index from a computed position (truncated toward zero), held to the rows the table has.
 int Row_Index(double position, int rows) {
     if (!(position >= 1.0))
         return 0;
     if (position >= double(rows - 1))
         return rows - 1;
     return static_cast<int>(position);
+}
+
+// Truncation toward zero; the cast is the fast way for every value a table range gives.
+double Whole_Part(double v) {
+    if (v > -1e15 && v < 1e15)
+        return double(static_cast<long long>(v));
+    return std::trunc(v);
 }
 
 float Clamp_Key(float x, const S_Table& t) {
@@ -49,7 +56,7 @@ float Nearest_Row(float x, const S_Table& t, int column) {
     x = Clamp_Key(x, t);
     // The quotient is rounded to a float before the half-up rounding.
     float q = float((double(x) - double(t.Row_Min)) / double(t.Row_Step));
-    int row = Row_Index(std::trunc(double(q) + 0.5), t.Row_Count);
+    int row = Row_Index(double(q) + 0.5, t.Row_Count);
     return Value(t, row, Clamp_Column(t, column));
 }
 
@@ -60,8 +67,8 @@ float Interpolated(float x, const S_Table& t, int column) {
     x = Clamp_Key(x, t);
     const double step = t.Row_Step;
     const double tol = S_Tolerance;
-    int row = Row_Index(std::trunc((double(x) - double(t.Row_Min)) / step + tol), t.Row_Count);
-    float r0 = float(std::trunc(double(x) / step + tol) * step);
+    int row = Row_Index((double(x) - double(t.Row_Min)) / step + tol, t.Row_Count);
+    float r0 = float(Whole_Part(double(x) / step + tol) * step);
     float y0 = Value(t, row, column);
     // On the last row, and for a range that is not a whole number of steps, there is no next row.
     if (r0 >= t.Row_Max || row + 1 >= t.Row_Count)

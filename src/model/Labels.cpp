@@ -9,7 +9,8 @@ namespace {
 
 template <std::size_t N> std::array<std::string, N> Make(const std::array<const char*, N>& utf8) {
     std::array<std::string, N> out;
-    for (std::size_t i = 0; i < N; ++i) out[i] = Gbk(utf8[i]);
+    for (std::size_t i = 0; i < N; ++i)
+        out[i] = Gbk(utf8[i]);
     return out;
 }
 
@@ -26,7 +27,8 @@ template <std::size_t N> const std::string& Or_Empty(const std::array<std::strin
 } // namespace
 
 const std::string& Angle(unsigned index) {
-    static const auto table = Make<Angle_Count>({"0", "+30", "-30", "+45", "-45", "+60", "-60", "+90", "-90"});
+    static const auto table =
+        Make<Angle_Count>({"0", "+30", "-30", "+45", "-45", "+60", "-60", "+90", "-90"});
     return Clamp_Last(table, index);
 }
 
@@ -36,8 +38,8 @@ const std::string& Side(unsigned index) {
 }
 
 const std::string& Depth(unsigned index) {
-    static const auto table = Make<Depth_Count>({"-.-", "0.0", "0.5", "1.0", "1.5", "2.0", "2.5", "3.0", "3.5",
-                                                 "4.0", "4.5", "5.0", "5.5", ">6.0"});
+    static const auto table = Make<Depth_Count>(
+        {"-.-", "0.0", "0.5", "1.0", "1.5", "2.0", "2.5", "3.0", "3.5", "4.0", "4.5", "5.0", "5.5", ">6.0"});
     return Clamp_Last(table, index);
 }
 

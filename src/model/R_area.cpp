@@ -22,6 +22,12 @@ bool R_Area::Write(std::ostream& out) const {
     return out.good();
 }
 
-const std::string& R_Area::Angle_Text() const { return Labels::Angle(Angle_Index); }
-const std::string& R_Area::Side_Text() const { return Labels::Side(Side_Index); }
-const std::string& R_Area::Depth_Text() const { return Labels::Depth(Depth_Index); }
+const std::string& R_Area::Angle_Text() const {
+    return Labels::Angle(Angle_Index);
+}
+const std::string& R_Area::Side_Text() const {
+    return Labels::Side(Side_Index);
+}
+const std::string& R_Area::Depth_Text() const {
+    return Labels::Depth(Depth_Index);
+}

@@ -18,15 +18,18 @@ R_Component::R_Component()
 }
 
 bool R_Component::Add_Area() {
-    if (Areas_Number >= Max_Areas) return false;
+    if (Areas_Number >= Max_Areas)
+        return false;
     Areas[Areas_Number].Clear();
     ++Areas_Number;
     return true;
 }
 
 bool R_Component::Remove_Area(unsigned index) {
-    if (index >= Areas_Number) return false;
-    for (unsigned i = index + 1; i < Areas_Number; ++i) Areas[i - 1] = Areas[i];
+    if (index >= Areas_Number)
+        return false;
+    for (unsigned i = index + 1; i < Areas_Number; ++i)
+        Areas[i - 1] = Areas[i];
     --Areas_Number;
     return true;
 }
@@ -53,7 +56,8 @@ std::unique_ptr<R_Component> R_Component::Clone() const {
     c->Certificate_Serial = Certificate_Serial;
     c->Examine_Basis = Examine_Basis;
     c->Checked = Checked;
-    for (unsigned i = 0; i < Areas_Number && i < Max_Areas; ++i) c->Areas[i] = Areas[i];
+    for (unsigned i = 0; i < Areas_Number && i < Max_Areas; ++i)
+        c->Areas[i] = Areas[i];
     return c;
 }
 
@@ -65,18 +69,22 @@ bool R_Component::Read(std::istream& in) {
           Read_U32(in, Depth_Avg_Index) && Read_I32(in, Strength_Grade) && Read_U8(in, Pump_Tag)))
         return false;
     uint32_t count = 0;
-    if (!Read_U32(in, count) || count > Max_Areas) return false;
+    if (!Read_U32(in, count) || count > Max_Areas)
+        return false;
     Areas_Number = count;
-    if (!(Read_F32(in, Core_Strength_Corr) && Read_U8(in, Checked))) return false;
+    if (!(Read_F32(in, Core_Strength_Corr) && Read_U8(in, Checked)))
+        return false;
     for (unsigned i = 0; i < Areas_Number; ++i) {
-        if (!Areas[i].Read(in)) return false;
+        if (!Areas[i].Read(in))
+            return false;
     }
     return true;
 }
 
 bool R_Component::Write(std::ostream& out) const {
     // A count the reader would refuse must not reach a file that is then reported as saved.
-    if (Areas_Number > Max_Areas) return false;
+    if (Areas_Number > Max_Areas)
+        return false;
     if (!(Name.Write(out) && Test_Date.Write(out) && Produced_Date.Write(out) && Bak_Info.Write(out) &&
           Curve_File.Write(out) && Device_Type.Write(out) && Device_Num.Write(out) && Tester.Write(out) &&
           Certificate_Serial.Write(out) && Examine_Basis.Write(out) && Write_F32(out, Strength_Avg) &&
@@ -85,14 +93,16 @@ bool R_Component::Write(std::ostream& out) const {
           Write_U32(out, Areas_Number) && Write_F32(out, Core_Strength_Corr) && Write_U8(out, Checked)))
         return false;
     for (unsigned i = 0; i < Areas_Number; ++i) {
-        if (!Areas[i].Write(out)) return false;
+        if (!Areas[i].Write(out))
+            return false;
     }
     return true;
 }
 
 bool R_Component::Import_Record(std::istream& in) {
     auto record = std::make_unique<_TESTCOMPONENT>();
-    if (!Read_Test_Component(in, *record)) return false;
+    if (!Read_Test_Component(in, *record))
+        return false;
     From_Record(*record);
     return true;
 }
@@ -102,7 +112,8 @@ namespace {
 // A record text: its bytes up to the first NUL, at most `limit` of them.
 std::string Field_Text(const char* field, std::size_t limit) {
     std::size_t n = 0;
-    while (n < limit && field[n] != '\0') ++n;
+    while (n < limit && field[n] != '\0')
+        ++n;
     return std::string(field, n);
 }
 
@@ -178,4 +189,6 @@ const std::string& R_Component::Depth_Avg_Text() const {
     return Labels::Depth(Depth_Avg_Index > 0xffu ? 0xffu : Depth_Avg_Index);
 }
 
-const std::string& R_Component::Grade_Text() const { return Labels::Grade(Strength_Grade); }
+const std::string& R_Component::Grade_Text() const {
+    return Labels::Grade(Strength_Grade);
+}

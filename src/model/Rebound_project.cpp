@@ -26,21 +26,26 @@ R_Component* Rebound_Project::New_Component() {
 }
 
 bool Rebound_Project::Remove_Component(int index) {
-    if (index < 0 || index >= Components_Number()) return false;
+    if (index < 0 || index >= Components_Number())
+        return false;
     Components.erase(Components.begin() + index);
     return true;
 }
 
-void Rebound_Project::Clear_Components() { Components.clear(); }
+void Rebound_Project::Clear_Components() {
+    Components.clear();
+}
 
 R_Component* Rebound_Project::Get_Component(int index) const {
-    if (index < 0 || index >= Components_Number()) return nullptr;
+    if (index < 0 || index >= Components_Number())
+        return nullptr;
     return Components[static_cast<std::size_t>(index)].get();
 }
 
 int Rebound_Project::Checked_Number() const {
     int n = 0;
-    for (const auto& c : Components) n += c->Checked != 0 ? 1 : 0;
+    for (const auto& c : Components)
+        n += c->Checked != 0 ? 1 : 0;
     return n;
 }
 
@@ -52,10 +57,12 @@ bool Rebound_Project::Write(std::ostream& out) const {
           Concrete_Producer.Write(out) && Write_I32(out, Architecture_Type) && Examine_Unit.Write(out) &&
           Examine_Unit_Address.Write(out) && Unit_Certification_Serial.Write(out) &&
           Examine_Environment.Write(out) && Examine_Reason.Write(out) && Zip_Code.Write(out) &&
-          Phone_No.Write(out) && Fax_No.Write(out) && Write_U32(out, static_cast<uint32_t>(Components.size()))))
+          Phone_No.Write(out) && Fax_No.Write(out) &&
+          Write_U32(out, static_cast<uint32_t>(Components.size()))))
         return false;
     for (const auto& c : Components) {
-        if (!c->Write(out)) return false;
+        if (!c->Write(out))
+            return false;
     }
     return true;
 }
@@ -70,20 +77,24 @@ bool Rebound_Project::Read(std::istream& in) {
           Fax_No.Read(in)))
         return false;
     uint32_t count = 0;
-    if (!Read_U32(in, count)) return false;
+    if (!Read_U32(in, count))
+        return false;
     // The count is not trusted for allocation: components are appended one block at a time.
     for (uint32_t i = 0; i < count; ++i) {
         R_Component* c = New_Component();
-        if (!c || !c->Read(in)) return false;
+        if (!c || !c->Read(in))
+            return false;
     }
     return true;
 }
 
 bool Rebound_Project::Load(const std::filesystem::path& path) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return false;
+    if (std::filesystem::is_directory(path, ec))
+        return false;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     try {
         return Read(in);
     } catch (...) {
@@ -120,7 +131,8 @@ bool Import_Component_File(Rebound_Project& project, const std::filesystem::path
     std::error_code ec;
     bool folder = std::filesystem::is_directory(file, ec);
     std::ifstream in;
-    if (!folder) in.open(file, std::ios::binary);
+    if (!folder)
+        in.open(file, std::ios::binary);
     if (folder || !in) {
         report(Format_Message("构件文件[%s]打开失败！", display_name));
         return true;
@@ -136,6 +148,7 @@ bool Import_Component_File(Rebound_Project& project, const std::filesystem::path
     } catch (...) {
         S_trace("component file import failed with an exception");
     }
-    if (!imported) report(Format_Message("构件文件[%s]导入失败！", display_name));
+    if (!imported)
+        report(Format_Message("构件文件[%s]导入失败！", display_name));
     return true;
 }

@@ -7,15 +7,18 @@
 
 bool S_String::Write(std::ostream& out) const {
     // The length item is a signed 32-bit count: a longer text cannot be stored faithfully.
-    if (Data.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) return false;
-    if (!Stream_io::Write_I32(out, static_cast<int32_t>(Data.size()))) return false;
+    if (Data.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
+        return false;
+    if (!Stream_io::Write_I32(out, static_cast<int32_t>(Data.size())))
+        return false;
     out.write(Data.data(), static_cast<std::streamsize>(Data.size()));
     return out.good();
 }
 
 bool S_String::Read(std::istream& in) {
     int32_t length = 0;
-    if (!Stream_io::Read_I32(in, length) || length < 0) return false;
+    if (!Stream_io::Read_I32(in, length) || length < 0)
+        return false;
     // Asking a file for its size costs a buffer refill, so only lengths worth an allocation ask;
     // a length beyond the end of the data fails like the short read it would become.
     constexpr int32_t small = 256;
@@ -33,11 +36,13 @@ bool S_String::Read(std::istream& in) {
         std::size_t chunk = std::min(remaining, step);
         std::size_t old = bytes.size();
         bytes.resize(old + chunk);
-        if (!Stream_io::Read_Bytes(in, bytes.data() + old, chunk)) return false;
+        if (!Stream_io::Read_Bytes(in, bytes.data() + old, chunk))
+            return false;
         remaining -= chunk;
     }
     std::size_t nul = bytes.find('\0');
-    if (nul != std::string::npos) bytes.resize(nul);
+    if (nul != std::string::npos)
+        bytes.resize(nul);
     Data = std::move(bytes);
     return true;
 }

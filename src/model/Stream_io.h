@@ -19,7 +19,9 @@ inline bool Write_U32(std::ostream& out, uint32_t v) {
     return out.good();
 }
 
-inline bool Write_I32(std::ostream& out, int32_t v) { return Write_U32(out, static_cast<uint32_t>(v)); }
+inline bool Write_I32(std::ostream& out, int32_t v) {
+    return Write_U32(out, static_cast<uint32_t>(v));
+}
 
 inline bool Write_F32(std::ostream& out, float v) {
     uint32_t bits;
@@ -32,39 +34,47 @@ inline bool Read_Bytes(std::istream& in, void* dst, std::size_t n) {
     return static_cast<std::size_t>(in.gcount()) == n && !in.fail();
 }
 
-inline bool Read_U8(std::istream& in, uint8_t& v) { return Read_Bytes(in, &v, 1); }
+inline bool Read_U8(std::istream& in, uint8_t& v) {
+    return Read_Bytes(in, &v, 1);
+}
 
 // Bytes left between the read position and the end, when the stream can tell (files and strings
 // can; a pipe cannot). The read position and the stream's state are left as they were.
 inline bool Remaining_Bytes(std::istream& in, std::uint64_t& left) {
     std::streambuf* buf = in.rdbuf();
-    if (!buf || !in.good()) return false;
+    if (!buf || !in.good())
+        return false;
     const std::streampos failed(std::streamoff(-1));
     std::streampos here = buf->pubseekoff(0, std::ios::cur, std::ios::in);
-    if (here == failed) return false;
+    if (here == failed)
+        return false;
     std::streampos end = buf->pubseekoff(0, std::ios::end, std::ios::in);
-    if (end == failed || buf->pubseekpos(here, std::ios::in) == failed || end < here) return false;
+    if (end == failed || buf->pubseekpos(here, std::ios::in) == failed || end < here)
+        return false;
     left = static_cast<std::uint64_t>(std::streamoff(end - here));
     return true;
 }
 
 inline bool Read_U32(std::istream& in, uint32_t& v) {
     unsigned char b[4];
-    if (!Read_Bytes(in, b, 4)) return false;
+    if (!Read_Bytes(in, b, 4))
+        return false;
     v = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
     return true;
 }
 
 inline bool Read_I32(std::istream& in, int32_t& v) {
     uint32_t u;
-    if (!Read_U32(in, u)) return false;
+    if (!Read_U32(in, u))
+        return false;
     v = static_cast<int32_t>(u);
     return true;
 }
 
 inline bool Read_F32(std::istream& in, float& v) {
     uint32_t u;
-    if (!Read_U32(in, u)) return false;
+    if (!Read_U32(in, u))
+        return false;
     std::memcpy(&v, &u, 4);
     return true;
 }

@@ -89,7 +89,8 @@ namespace {
 
 // Reads up to n bytes; running out of data is not a failure here.
 void Read_Available(std::istream& in, unsigned char* dst, std::size_t n) {
-    if (!in) return;
+    if (!in)
+        return;
     in.read(reinterpret_cast<char*>(dst), static_cast<std::streamsize>(n));
 }
 
@@ -99,7 +100,8 @@ bool Read_Test_Component(std::istream& in, _TESTCOMPONENT& record) {
     Test_Component_Bytes bytes{};
     // The head up to the area count, whose value decides whether the read goes on.
     Read_Available(in, bytes.data(), 61);
-    if (bytes[60] > _TESTCOMPONENT::Max_Areas) return false;
+    if (bytes[60] > _TESTCOMPONENT::Max_Areas)
+        return false;
     Read_Available(in, bytes.data() + 61, _TESTCOMPONENT::Head_Size - 61);
     Read_Available(in, bytes.data() + _TESTCOMPONENT::Head_Size, std::size_t(_TESTAREA::Size) * bytes[60]);
     Decode_Test_Component(bytes, record);
@@ -109,8 +111,8 @@ bool Read_Test_Component(std::istream& in, _TESTCOMPONENT& record) {
 bool Write_Test_Component(std::ostream& out, const _TESTCOMPONENT& record) {
     Test_Component_Bytes bytes{};
     Encode_Test_Component(record, bytes);
-    std::size_t areas = record.Areas_Number <= _TESTCOMPONENT::Max_Areas ? record.Areas_Number
-                                                                          : _TESTCOMPONENT::Max_Areas;
+    std::size_t areas =
+        record.Areas_Number <= _TESTCOMPONENT::Max_Areas ? record.Areas_Number : _TESTCOMPONENT::Max_Areas;
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(_TESTCOMPONENT::Head_Size + _TESTAREA::Size * areas));
     return out.good();
@@ -128,5 +130,6 @@ void Format_Record_Date(uint32_t date_time, char (&text)[11]) {
 }
 
 uint32_t Make_Record_Date(int year, int month, int day) {
-    return (uint32_t(year - 1980) & 0x7f) << 25 | (uint32_t(month) & 0x0f) << 21 | (uint32_t(day) & 0x1f) << 16;
+    return (uint32_t(year - 1980) & 0x7f) << 25 | (uint32_t(month) & 0x0f) << 21 |
+           (uint32_t(day) & 0x1f) << 16;
 }

@@ -17,7 +17,8 @@ namespace Report_Commands {
 namespace {
 
 bool Load_Template(const Run& run, const fs::path& folder, const std::string& name, const char* missing) {
-    if (run.Store_Project_Info) run.Store_Project_Info();
+    if (run.Store_Project_Info)
+        run.Store_Project_Info();
     if (run.Project.Components_Number() == 0) {
         run.Message(QStringLiteral("没有要打印的数据！"));
         return false;
@@ -42,7 +43,8 @@ bool Load_Template(const Run& run, const fs::path& folder, const std::string& na
 } // namespace
 
 bool Load_Component_Template(const Run& run) {
-    return Load_Template(run, Report_Template_Files::Component_Folder(run.Config), run.Config.Get_Component_Template(),
+    return Load_Template(run, Report_Template_Files::Component_Folder(run.Config),
+                         run.Config.Get_Component_Template(),
                          "构件打印模版[%1]不存在，请在[报表设置]中选择其他模版。");
 }
 
@@ -57,18 +59,22 @@ void Run_Reports(const Run& run, const std::function<bool()>& output) {
             run.Message(QStringLiteral("请至少选取一个构件进行此操作。"));
             return;
         }
-        if (!Load_Component_Template(run)) return;
+        if (!Load_Component_Template(run))
+            return;
         run.Feed.Set_Report_Kind(Report_Feed::Component_Report);
         output();
         return;
     }
-    if (!Load_Area_Template(run)) return;
+    if (!Load_Area_Template(run))
+        return;
     run.Feed.Set_Report_Kind(Report_Feed::Area_Report);
     for (int i = 0; i < run.Project.Components_Number(); ++i) {
         const R_Component* component = run.Project.Get_Component(i);
-        if (!component->Get_Checked()) continue;
+        if (!component->Get_Checked())
+            continue;
         run.Feed.Set_Component(component);
-        if (!output()) break;
+        if (!output())
+            break;
     }
 }
 
@@ -76,8 +82,12 @@ namespace {
 
 Run Window_Run(const Environment& env) {
     Ui_Prompts* prompts = &env.Prompts;
-    return Run{env.Project, env.Config, env.Preview.Grid_Report, env.Preview.Feed,
-               [prompts](const QString& text) { prompts->Message(text); }, env.Store_Project_Info};
+    return Run{env.Project,
+               env.Config,
+               env.Preview.Grid_Report,
+               env.Preview.Feed,
+               [prompts](const QString& text) { prompts->Message(text); },
+               env.Store_Project_Info};
 }
 
 } // namespace
@@ -86,7 +96,8 @@ void Print_ActExecute(const Environment& env) {
     Run run = Window_Run(env);
     Run_Reports(run, [&] {
         Report_Kit::Print_Result result = run.Kit.Print(true);
-        if (result == Report_Kit::Print_Result::Failed) run.Message(QStringLiteral("报表打印失败！"));
+        if (result == Report_Kit::Print_Result::Failed)
+            run.Message(QStringLiteral("报表打印失败！"));
         return result != Report_Kit::Print_Result::Failed;
     });
 }
@@ -102,7 +113,8 @@ void Print_Preview_ActExecute(const Environment& env) {
 bool Render_Reports_Pdf(Rebound_Project& project, const Rebound_Tester_Config& config, const fs::path& pdf,
                         bool tick_all, const std::function<void(const QString&)>& message) {
     if (tick_all) {
-        for (int i = 0; i < project.Components_Number(); ++i) project.Get_Component(i)->Set_Checked(true);
+        for (int i = 0; i < project.Components_Number(); ++i)
+            project.Get_Component(i)->Set_Checked(true);
     }
     Report_Kit kit;
     Report_Feed feed;

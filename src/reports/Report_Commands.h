@@ -46,7 +46,8 @@ bool Load_Component_Template(const Run& run);
 bool Load_Area_Template(const Run& run);
 
 // Headless: every report the configured selection names, one after another in one PDF file.
-// With `tick_all` every component is ticked first. False when nothing was written.
+// With `tick_all` every component is ticked first. False when nothing was written. Needs a
+// QGuiApplication (the "offscreen" platform will do) for fonts and layout.
 bool Render_Reports_Pdf(Rebound_Project& project, const Rebound_Tester_Config& config,
                         const std::filesystem::path& pdf, bool tick_all,
                         const std::function<void(const QString&)>& message);

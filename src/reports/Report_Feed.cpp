@@ -26,11 +26,13 @@ void Report_Feed::Set_Component(const R_Component* component) {
 }
 
 void Report_Feed::Set(int index, const QString& text) {
-    if (Report_Field* field = Fields[index]) field->Set_Text(text);
+    if (Report_Field* field = Fields[index])
+        field->Set_Text(text);
 }
 
 void Report_Feed::Set_Gbk(int index, const std::string& gbk) {
-    if (Fields[index]) Set(index, Qt_From_Gbk(gbk));
+    if (Fields[index])
+        Set(index, Qt_From_Gbk(gbk));
 }
 
 void Report_Feed::Grid_ReportFetchRecord(bool& end_of_data) {
@@ -38,27 +40,35 @@ void Report_Feed::Grid_ReportFetchRecord(bool& end_of_data) {
 }
 
 bool Report_Feed::Fetch_Component_Record() {
-    if (!Project || Record_Counter < 0) return false;
+    if (!Project || Record_Counter < 0)
+        return false;
     const int count = Project->Components_Number();
     int p = Record_Counter;
-    while (p < count && !Project->Get_Component(p)->Get_Checked()) ++p;
-    if (p >= count) return false;
+    while (p < count && !Project->Get_Component(p)->Get_Checked())
+        ++p;
+    if (p >= count)
+        return false;
     Record_Counter = p + 1;
     const R_Component& component = *Project->Get_Component(p);
     Fill_Component_Fields(component);
-    if (Fields[F::Serial]) Fields[F::Serial]->Set_Integer(p + 1);
+    if (Fields[F::Serial])
+        Fields[F::Serial]->Set_Integer(p + 1);
     // The project fields go with the first record after a reset only.
-    if (!Fed_Since_Reset) Fill_Project_Fields();
+    if (!Fed_Since_Reset)
+        Fill_Project_Fields();
     Fed_Since_Reset = true;
     return true;
 }
 
 bool Report_Feed::Fetch_Area_Record() {
-    if (!Current_Component) return false;
+    if (!Current_Component)
+        return false;
     const int32_t n = Record_Counter++;
     const unsigned areas = std::min(Current_Component->Get_Areas_Number(), R_Component::Max_Areas);
-    if (n < 0 || static_cast<unsigned>(n) >= areas) return false;
-    if (n == 0) Fill_Component_Fields(*Current_Component);
+    if (n < 0 || static_cast<unsigned>(n) >= areas)
+        return false;
+    if (n == 0)
+        Fill_Component_Fields(*Current_Component);
     Fill_Area_Fields(*Current_Component, static_cast<unsigned>(n));
     return true;
 }
@@ -111,9 +121,11 @@ void Report_Feed::Fill_Component_Fields(const R_Component& c) {
 
 void Report_Feed::Fill_Area_Fields(const R_Component& c, unsigned index) {
     const R_Area& area = c.Area(index);
-    if (Fields[F::Serial]) Fields[F::Serial]->Set_Integer(static_cast<int>(index) + 1);
+    if (Fields[F::Serial])
+        Fields[F::Serial]->Set_Integer(static_cast<int>(index) + 1);
     std::string rebounds;
-    for (uint8_t r : area.Rebounds) rebounds += ' ' + std::to_string(r);
+    for (uint8_t r : area.Rebounds)
+        rebounds += ' ' + std::to_string(r);
     Set_Gbk(F::Rebounds, rebounds);
     Set_Gbk(F::Depth, area.Depth_Text());
     Set_Gbk(F::Angle, area.Angle_Text());

@@ -6,22 +6,22 @@ namespace Report_Fields {
 
 const QString& Field_Name(int index) {
     static const std::array<QString, Count> names = {
-        QStringLiteral("工程名称"),   QStringLiteral("工程地址"),     QStringLiteral("施工单位"),
-        QStringLiteral("施工日期"),   QStringLiteral("委托单位"),     QStringLiteral("委托日期"),
-        QStringLiteral("设计单位"),   QStringLiteral("报告日期"),     QStringLiteral("监理单位"),
-        QStringLiteral("报告编号"),   QStringLiteral("监督单位"),     QStringLiteral("检测编号"),
-        QStringLiteral("混凝土生产单位"), QStringLiteral("结构类型"), QStringLiteral("检测单位"),
-        QStringLiteral("检测单位地址"), QStringLiteral("资质证号"),   QStringLiteral("测试人员"),
-        QStringLiteral("检测环境"),   QStringLiteral("上岗证号"),     QStringLiteral("检测原因"),
-        QStringLiteral("邮编"),       QStringLiteral("检测依据"),     QStringLiteral("电话"),
-        QStringLiteral("仪器型号"),   QStringLiteral("仪器编号"),     QStringLiteral("传真"),
-        QStringLiteral("序号"),       QStringLiteral("构件名称"),     QStringLiteral("强度等级"),
-        QStringLiteral("检测日期"),   QStringLiteral("生产日期"),     QStringLiteral("强度平均值"),
-        QStringLiteral("强度最小值"), QStringLiteral("强度标准差"),   QStringLiteral("强度推定值"),
-        QStringLiteral("备注信息"),   QStringLiteral("碳化深度均值"), QStringLiteral("测强曲线"),
-        QStringLiteral("泵送"),       QStringLiteral("测区数"),       QStringLiteral("测区值"),
-        QStringLiteral("碳化深度"),   QStringLiteral("弹击角度"),     QStringLiteral("弹击面"),
-        QStringLiteral("平均回弹值"), QStringLiteral("修正后强度"),
+        QStringLiteral("工程名称"),       QStringLiteral("工程地址"),     QStringLiteral("施工单位"),
+        QStringLiteral("施工日期"),       QStringLiteral("委托单位"),     QStringLiteral("委托日期"),
+        QStringLiteral("设计单位"),       QStringLiteral("报告日期"),     QStringLiteral("监理单位"),
+        QStringLiteral("报告编号"),       QStringLiteral("监督单位"),     QStringLiteral("检测编号"),
+        QStringLiteral("混凝土生产单位"), QStringLiteral("结构类型"),     QStringLiteral("检测单位"),
+        QStringLiteral("检测单位地址"),   QStringLiteral("资质证号"),     QStringLiteral("测试人员"),
+        QStringLiteral("检测环境"),       QStringLiteral("上岗证号"),     QStringLiteral("检测原因"),
+        QStringLiteral("邮编"),           QStringLiteral("检测依据"),     QStringLiteral("电话"),
+        QStringLiteral("仪器型号"),       QStringLiteral("仪器编号"),     QStringLiteral("传真"),
+        QStringLiteral("序号"),           QStringLiteral("构件名称"),     QStringLiteral("强度等级"),
+        QStringLiteral("检测日期"),       QStringLiteral("生产日期"),     QStringLiteral("强度平均值"),
+        QStringLiteral("强度最小值"),     QStringLiteral("强度标准差"),   QStringLiteral("强度推定值"),
+        QStringLiteral("备注信息"),       QStringLiteral("碳化深度均值"), QStringLiteral("测强曲线"),
+        QStringLiteral("泵送"),           QStringLiteral("测区数"),       QStringLiteral("测区值"),
+        QStringLiteral("碳化深度"),       QStringLiteral("弹击角度"),     QStringLiteral("弹击面"),
+        QStringLiteral("平均回弹值"),     QStringLiteral("修正后强度"),
     };
     return names[static_cast<std::size_t>(index)];
 }
@@ -29,5 +29,6 @@ const QString& Field_Name(int index) {
 } // namespace Report_Fields
 
 void tagGrid_Report_Field::Bind(Report_Kit& kit) {
-    for (int i = 0; i < Report_Fields::Count; ++i) Slots[static_cast<std::size_t>(i)] = kit.Field_By_Name(Report_Fields::Field_Name(i));
+    for (int i = 0; i < Report_Fields::Count; ++i)
+        Slots[static_cast<std::size_t>(i)] = kit.Field_By_Name(Report_Fields::Field_Name(i));
 }

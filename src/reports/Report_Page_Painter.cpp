@@ -17,8 +17,9 @@ constexpr qreal Gap = 8.0;
 QFont Report_Font() {
     QFont font;
     font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Nimbus Roman"),
-                      QStringLiteral("DejaVu Serif"), QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"),
-                      QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Droid Sans Fallback")});
+                      QStringLiteral("DejaVu Serif"), QStringLiteral("SimSun"),
+                      QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC"),
+                      QStringLiteral("Droid Sans Fallback")});
     font.setPointSizeF(10.5);
     return font;
 }
@@ -38,15 +39,18 @@ QString Report_Page_Painter::Header_Html(int page, int pages) const {
 }
 
 QString Report_Page_Painter::Footer_Html(int page, int pages) const {
-    if (Tpl.Has_Page_Footer()) return Tpl.Compose_Footer(First, page, pages);
+    if (Tpl.Has_Page_Footer())
+        return Tpl.Compose_Footer(First, page, pages);
     return QStringLiteral("<p align=\"center\">第 %1 页 共 %2 页</p>").arg(page).arg(pages);
 }
 
 bool Report_Page_Painter::Lay_Out(QPagedPaintDevice& device, QTextDocument& body, Layout& l) const {
-    if (device.logicalDpiX() <= 0 || device.logicalDpiY() <= 0) return false;
+    if (device.logicalDpiX() <= 0 || device.logicalDpiY() <= 0)
+        return false;
     l.Width = device.width() * Layout_Dpi / device.logicalDpiX();
     l.Height = device.height() * Layout_Dpi / device.logicalDpiY();
-    if (l.Width < 50 || l.Height < 50) return false;
+    if (l.Width < 50 || l.Height < 50)
+        return false;
     QTextDocument measure;
     if (Tpl.Has_Page_Header()) {
         Prepare(measure, Header_Html(9999, 9999), l.Width);
@@ -76,9 +80,11 @@ int Report_Page_Painter::Page_Count(QPagedPaintDevice& device) const {
 bool Report_Page_Painter::Paint(QPagedPaintDevice& device, QPainter& painter, bool new_page_first) const {
     QTextDocument body;
     Layout l;
-    if (!Lay_Out(device, body, l)) return false;
+    if (!Lay_Out(device, body, l))
+        return false;
     for (int page = 0; page < l.Pages; ++page) {
-        if ((page > 0 || new_page_first) && !device.newPage()) return false;
+        if ((page > 0 || new_page_first) && !device.newPage())
+            return false;
         painter.save();
         painter.scale(device.logicalDpiX() / Layout_Dpi, device.logicalDpiY() / Layout_Dpi);
         if (l.Header > 0) {

@@ -10,7 +10,8 @@ class QTextDocument;
 // page footer (or a page number line) at the bottom, the body paginated in between.
 class Report_Page_Painter {
 public:
-    Report_Page_Painter(const Report_Template& tpl, const Report_Template::Values& first, const QString& body_html)
+    Report_Page_Painter(const Report_Template& tpl, const Report_Template::Values& first,
+                        const QString& body_html)
         : Tpl(tpl), First(first), Body_Html(body_html) {}
 
     // False when the page is too small to hold anything or a new page cannot be started.

@@ -15,11 +15,14 @@ Chooser& Installed() {
 } // namespace
 
 bool Run(QPrinter& printer) {
-    if (Installed()) return Installed()(printer);
+    if (Installed())
+        return Installed()(printer);
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted;
 }
 
-void Install(Chooser chooser) { Installed() = std::move(chooser); }
+void Install(Chooser chooser) {
+    Installed() = std::move(chooser);
+}
 
 } // namespace Report_Print_Dialog

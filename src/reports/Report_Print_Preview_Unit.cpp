@@ -52,12 +52,14 @@ void TReport_Print_Preview::done(int result) {
 void TReport_Print_Preview::Export_Pdf_ActExecute() {
     Ui_Prompts& prompts = Ui_Prompts::Get();
     QString name = prompts.Save_File_Name(QStringLiteral("导出PDF"), QStringLiteral("PDF文件(*.pdf)|*.pdf"));
-    if (name.isEmpty()) return;
+    if (name.isEmpty())
+        return;
     std::filesystem::path path(name.toStdU16String());
     std::error_code ec;
     if (std::filesystem::exists(path, ec) &&
-        prompts.Question(QStringLiteral("提示"), QStringLiteral("文件%1已存在，是否覆盖？").arg(name), false) !=
-            Ui_Prompts::Answer::Yes)
+        prompts.Question(QStringLiteral("提示"), QStringLiteral("文件%1已存在，是否覆盖？").arg(name),
+                         false) != Ui_Prompts::Answer::Yes)
         return;
-    if (!Grid_Report.Render_Pdf(path)) prompts.Message(QStringLiteral("PDF文件[%1]导出失败！").arg(name));
+    if (!Grid_Report.Render_Pdf(path))
+        prompts.Message(QStringLiteral("PDF文件[%1]导出失败！").arg(name));
 }

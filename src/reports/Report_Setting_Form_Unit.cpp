@@ -67,7 +67,8 @@ void TReport_Setting_Form::Fill_Template_List(QComboBox* list, const std::filesy
     }
     list->clear();
     // The item keeps the name's own bytes, so a name survives even where GBK cannot show it.
-    for (const std::string& name : names) list->addItem(Qt_From_Gbk(name), QByteArray::fromStdString(name));
+    for (const std::string& name : names)
+        list->addItem(Qt_From_Gbk(name), QByteArray::fromStdString(name));
     list->setCurrentIndex(0);
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (names[i] == configured) {
@@ -80,13 +81,16 @@ void TReport_Setting_Form::Fill_Template_List(QComboBox* list, const std::filesy
 
 namespace {
 
-std::string Chosen_Name(const QComboBox* list) { return list->currentData().toByteArray().toStdString(); }
+std::string Chosen_Name(const QComboBox* list) {
+    return list->currentData().toByteArray().toStdString();
+}
 
 } // namespace
 
 void TReport_Setting_Form::Initialise() {
     Fill_Template_List(Area_Template_Cb, Report_Template_Files::Area_Folder(Cfg), Cfg.Area_Template);
-    Fill_Template_List(Component_Template_Cb, Report_Template_Files::Component_Folder(Cfg), Cfg.Component_Template);
+    Fill_Template_List(Component_Template_Cb, Report_Template_Files::Component_Folder(Cfg),
+                       Cfg.Component_Template);
     Cfg.Area_Template = Chosen_Name(Area_Template_Cb);
     Cfg.Component_Template = Chosen_Name(Component_Template_Cb);
     Page_Header_Txt->setText(Qt_From_Gbk(Cfg.Page_Header));

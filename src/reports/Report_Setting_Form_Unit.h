@@ -32,7 +32,8 @@ public:
     QPushButton* OK_Btn = nullptr;
 
 private:
-    void Fill_Template_List(QComboBox* list, const std::filesystem::path& folder, const std::string& configured);
+    void Fill_Template_List(QComboBox* list, const std::filesystem::path& folder,
+                            const std::string& configured);
     QWidget* Make_Print_Group();
     QWidget* Make_Template_Group();
 

@@ -21,8 +21,10 @@ const QRegularExpression& Field_Pattern() {
 }
 
 bool Holds_Marker(const QString& part) {
-    for (const QString* m : {&Header_Open, &Header_Close, &Footer_Open, &Footer_Close, &Band_Open, &Band_Close}) {
-        if (part.contains(*m)) return true;
+    for (const QString* m :
+         {&Header_Open, &Header_Close, &Footer_Open, &Footer_Close, &Band_Open, &Band_Close}) {
+        if (part.contains(*m))
+            return true;
     }
     return false;
 }
@@ -32,7 +34,8 @@ QString Collect_Styles(const QString& text) {
                                           QRegularExpression::CaseInsensitiveOption |
                                               QRegularExpression::DotMatchesEverythingOption);
     QString out;
-    for (auto it = style.globalMatch(text); it.hasNext();) out += it.next().captured(1) + '\n';
+    for (auto it = style.globalMatch(text); it.hasNext();)
+        out += it.next().captured(1) + '\n';
     return out;
 }
 
@@ -43,18 +46,23 @@ bool Report_Template::Take_Part(QString& text, const QString& open, const QStrin
     start = text.indexOf(open);
     bool found = start >= 0;
     if (!found) {
-        if (!text.contains(close)) return true;
-        if (error) *error = close + QStringLiteral(" without ") + open;
+        if (!text.contains(close))
+            return true;
+        if (error)
+            *error = close + QStringLiteral(" without ") + open;
         return false;
     }
     qsizetype end = text.indexOf(close, start + open.size());
-    if (end < 0 || text.indexOf(open, start + open.size()) >= 0 || text.indexOf(close, end + close.size()) >= 0) {
-        if (error) *error = open + QStringLiteral(" must be closed exactly once");
+    if (end < 0 || text.indexOf(open, start + open.size()) >= 0 ||
+        text.indexOf(close, end + close.size()) >= 0) {
+        if (error)
+            *error = open + QStringLiteral(" must be closed exactly once");
         return false;
     }
     part = text.mid(start + open.size(), end - start - open.size());
     if (Holds_Marker(part)) {
-        if (error) *error = open + QStringLiteral(" holds another part");
+        if (error)
+            *error = open + QStringLiteral(" holds another part");
         return false;
     }
     text.remove(start, end + close.size() - start);
@@ -66,14 +74,19 @@ bool Report_Template::Parse(const QByteArray& utf8, QString* error) {
     QStringDecoder decoder(QStringConverter::Utf8);
     QString text = decoder(utf8);
     if (decoder.hasError()) {
-        if (error) *error = QStringLiteral("not UTF-8 text");
+        if (error)
+            *error = QStringLiteral("not UTF-8 text");
         return false;
     }
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
     qsizetype at = -1;
-    if (!Take_Part(text, Header_Open, Header_Close, Page_Header, at, error)) return false;
-    if (!Take_Part(text, Footer_Open, Footer_Close, Page_Footer, at, error)) return false;
-    if (!Take_Part(text, Band_Open, Band_Close, Band, at, error)) return false;
+    if (!Take_Part(text, Header_Open, Header_Close, Page_Header, at, error))
+        return false;
+    if (!Take_Part(text, Footer_Open, Footer_Close, Page_Footer, at, error))
+        return false;
+    if (!Take_Part(text, Band_Open, Band_Close, Band, at, error))
+        return false;
     Has_Band = at >= 0;
     Before_Band = Has_Band ? text.left(at) : text;
     After_Band = Has_Band ? text.mid(at) : QString();
@@ -81,7 +94,8 @@ bool Report_Template::Parse(const QByteArray& utf8, QString* error) {
     for (const QString* part : {&Page_Header, &Before_Band, &Band, &After_Band, &Page_Footer}) {
         for (auto it = Field_Pattern().globalMatch(*part); it.hasNext();) {
             QString name = it.next().captured(1);
-            if (name != Page_Number_Field && name != Page_Count_Field && !Names.contains(name)) Names << name;
+            if (name != Page_Number_Field && name != Page_Count_Field && !Names.contains(name))
+                Names << name;
         }
     }
     return true;
@@ -102,7 +116,8 @@ QString Report_Template::Fill(const QString& html, const Values& values) {
 
 QString Report_Template::Compose_Body(const Values& first, const QList<Values>& records) const {
     QString out = Fill(Before_Band, first);
-    for (const Values& record : records) out += Fill(Band, record);
+    for (const Values& record : records)
+        out += Fill(Band, record);
     return out + Fill(After_Band, first);
 }
 

@@ -9,8 +9,8 @@
 class Report_Template {
 public:
     // Names that the page painter fills per page instead of the feed.
-    static const QString Page_Number_Field;  // "页码"
-    static const QString Page_Count_Field;   // "总页数"
+    static const QString Page_Number_Field; // "页码"
+    static const QString Page_Count_Field;  // "总页数"
 
     // Parses UTF-8 template text. False (with a reason in `error`) for text that is not UTF-8
     // or whose band markers are unbalanced, repeated or out of place.
@@ -31,8 +31,8 @@ public:
     static QString Fill(const QString& html, const Values& values);
 
 private:
-    bool Take_Part(QString& text, const QString& open, const QString& close, QString& part,
-                   qsizetype& start, QString* error);
+    bool Take_Part(QString& text, const QString& open, const QString& close, QString& part, qsizetype& start,
+                   QString* error);
 
     QString Page_Header;
     QString Page_Footer;

@@ -22,7 +22,8 @@ Report_Viewer::Report_Viewer(Report_Kit& kit, QWidget* parent)
 Report_Viewer::~Report_Viewer() = default;
 
 void Report_Viewer::Paint_Requested(QPrinter* printer) {
-    if (!Started) return;
+    if (!Started)
+        return;
     QPainter painter(printer);
     Kit.Paint(*printer, painter, false);
 }
@@ -37,4 +38,6 @@ void Report_Viewer::Stop() {
     Preview->updatePreview();
 }
 
-int Report_Viewer::Page_Count() const { return Started ? Preview->pageCount() : 0; }
+int Report_Viewer::Page_Count() const {
+    return Started ? Preview->pageCount() : 0;
+}

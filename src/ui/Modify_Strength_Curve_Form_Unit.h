@@ -3,10 +3,10 @@
 #include "ui_Modify_Strength_Curve_Form_Unit.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QString>
 
-class QLineEdit;
 class QMenu;
 class S_Table;
 class Strength_Curve2;

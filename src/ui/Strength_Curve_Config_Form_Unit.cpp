@@ -43,7 +43,9 @@ TStrength_Curve_Config_Form::TStrength_Curve_Config_Form(QWidget* parent)
     Strength_Group_Fields = {Strength_Min_Edit, Strength_Max_Edit,       Strength_Interval_Edit,
                              Strength_Cow_Edit, Strength_Default_Chkbox, {"20.0", "50.0", "0.2", "13"}};
     // The built-in conversion table is partly reconstructed; say so where the user chooses it.
-    Strength_Default_Note->setVisible(Builtin_Strength_Table_Has_Interpolated_Rows());
+    const std::string notice = Builtin_Strength_Table_Notice();
+    Strength_Default_Note->setText(Qt_From_Gbk(notice));
+    Strength_Default_Note->setVisible(!notice.empty());
 
     connect(Ok_Button, &QPushButton::clicked, this, &TStrength_Curve_Config_Form::Ok_ButtonClick);
     connect(Cancel_Button, &QPushButton::clicked, this, &TStrength_Curve_Config_Form::Cancel_ButtonClick);

@@ -26,12 +26,44 @@ std::string Gbk_From_Path(const fs::path& path) {
     return Utf8_To_Gbk(std::string(u8.begin(), u8.end()));
 }
 
-bool Is_Plain_File_Name(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    for (char c : name) {
-        if (c == '/' || c == '\\' || c == ':' || c == '\0') return false;
+namespace {
+
+// Windows opens a device, not a file, for these names, whatever the extension.
+bool Is_Device_Name(std::string_view name) {
+    std::string stem(name.substr(0, name.find('.')));
+    while (!stem.empty() && stem.back() == ' ')
+        stem.pop_back();
+    for (char& c : stem) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     }
-    return name.find("..") == std::string_view::npos;
+    if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL")
+        return true;
+    return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) && stem[3] >= '1' &&
+           stem[3] <= '9';
+}
+
+// Characters no Windows file name may hold: a name with one names no file there.
+bool Is_Forbidden_Char(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
+           c == '>' || c == '|';
+}
+
+} // namespace
+
+bool Is_Plain_File_Name(std::string_view name) {
+    if (name.empty() || name.find("..") != std::string_view::npos || name == ".")
+        return false;
+    for (char c : name) {
+        if (Is_Forbidden_Char(c))
+            return false;
+    }
+    return !Is_Device_Name(name);
+}
+
+bool Is_Plain_Gbk_File_Name(std::string_view gbk) {
+    return Is_Plain_File_Name(Gbk_To_Utf8(gbk));
 }
 
 namespace {
@@ -41,7 +73,8 @@ namespace {
 std::string Fold(std::string_view s) {
     std::string out(s);
     for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
     return out;
 }
@@ -50,17 +83,20 @@ std::string Fold(std::string_view s) {
 
 std::optional<fs::path> Find_Entry_Ignore_Case(const fs::path& folder, std::string_view name) {
     // Only an entry of the folder itself: "..", "." or a path would lead elsewhere.
-    if (!Is_Plain_File_Name(name)) return std::nullopt;
+    if (!Is_Plain_File_Name(name))
+        return std::nullopt;
     std::error_code ec;
     fs::path exact = folder / fs::path(std::u8string(name.begin(), name.end()));
-    if (fs::exists(exact, ec)) return exact;
+    if (fs::exists(exact, ec))
+        return exact;
     std::string wanted = Fold(name);
     std::optional<fs::path> found;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::u8string entry = it->path().filename().u8string();
         if (Fold(std::string(entry.begin(), entry.end())) == wanted) {
             // Several case variants: take the first in name order, so the choice is stable.
-            if (!found || it->path().filename() < found->filename()) found = it->path();
+            if (!found || it->path().filename() < found->filename())
+                found = it->path();
         }
     }
     return found;
@@ -69,10 +105,12 @@ std::optional<fs::path> Find_Entry_Ignore_Case(const fs::path& folder, std::stri
 std::optional<fs::path> Find_Plain_File(const fs::path& folder, std::string_view gbk_name) {
     // Judged on the decoded name: a GBK trail byte may be 0x5C, which is no separator there.
     std::string utf8 = Gbk_To_Utf8(gbk_name);
-    if (!Is_Plain_File_Name(utf8)) return std::nullopt;
+    if (!Is_Plain_File_Name(utf8))
+        return std::nullopt;
     auto found = Find_Entry_Ignore_Case(folder, utf8);
     std::error_code ec;
-    if (found && !fs::is_regular_file(*found, ec)) return std::nullopt;
+    if (found && !fs::is_regular_file(*found, ec))
+        return std::nullopt;
     return found;
 }
 
@@ -84,7 +122,8 @@ bool Flush_To_Disk(const fs::path& file) {
     return true;
 #else
     int fd = ::open(file.c_str(), O_RDONLY);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
@@ -99,21 +138,24 @@ namespace {
 // that a non-ASCII target name survives on every platform.
 fs::path Temporary_Beside(const fs::path& target) {
     fs::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
+    if (folder.empty())
+        folder = ".";
     std::random_device rd;
     std::error_code ec;
     for (int attempt = 0; attempt < 64; ++attempt) {
         fs::path name = target.filename();
         name += ".tmp" + std::to_string(rd() % 1000000);
         fs::path temp = folder / name;
-        if (!fs::exists(temp, ec) && !ec) return temp;
+        if (!fs::exists(temp, ec) && !ec)
+            return temp;
     }
     return {};
 }
 
 bool Write_Temporary(const fs::path& temp, const std::function<bool(std::ostream&)>& writer) {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
+    if (!out)
+        return false;
     bool ok = false;
     try {
         ok = writer(out);
@@ -131,15 +173,18 @@ bool Write_Temporary(const fs::path& temp, const std::function<bool(std::ostream
 bool Write_File_Atomic(const fs::path& target, const std::function<bool(std::ostream&)>& writer) try {
     std::error_code ec;
     // Renaming over a folder would fail only after the whole write; refuse it at once.
-    if (target.filename().empty() || fs::is_directory(target, ec)) return false;
+    if (target.filename().empty() || fs::is_directory(target, ec))
+        return false;
     fs::path temp = Temporary_Beside(target);
-    if (temp.empty()) return false;
+    if (temp.empty())
+        return false;
     bool ok = Write_Temporary(temp, writer) && Flush_To_Disk(temp);
     if (ok) {
         fs::rename(temp, target, ec);
         ok = !ec;
     }
-    if (!ok) fs::remove(temp, ec);
+    if (!ok)
+        fs::remove(temp, ec);
     return ok;
 } catch (...) {
     return false;

@@ -11,10 +11,13 @@
 std::filesystem::path Path_From_Gbk(std::string_view gbk);
 std::string Gbk_From_Path(const std::filesystem::path& path);
 
-// True for a bare file name: not empty, no separator, no drive, not "." or "..", not absolute.
+// True for a bare file name: not empty, no separator, no drive, not "." or "..", not absolute; nor
+// a name no Windows file can have (control characters, *?"<>|, device names such as "CON.CUR").
 // Names from records and settings must pass this before they are looked up. The name is UTF-8:
 // a GBK name must be decoded first, since its trail bytes may be 0x5C ('\\').
 bool Is_Plain_File_Name(std::string_view name);
+// The same for a name held as GBK bytes (a record's curve name, a template name from the settings).
+bool Is_Plain_Gbk_File_Name(std::string_view gbk);
 
 // The entry of `folder` called `name` (UTF-8), ignoring case when no exact match exists: the home
 // folders come from systems that treat "Report" and "report" as one. Empty when nothing matches

@@ -18,7 +18,8 @@ using Converter = std::unique_ptr<UConverter, Converter_Closer>;
 Converter Open(const char* name) {
     UErrorCode status = U_ZERO_ERROR;
     Converter c(ucnv_open(name, &status));
-    if (U_FAILURE(status)) return {};
+    if (U_FAILURE(status))
+        return {};
     ucnv_setToUCallBack(c.get(), UCNV_TO_U_CALLBACK_SUBSTITUTE, nullptr, nullptr, nullptr, &status);
     status = U_ZERO_ERROR;
     ucnv_setFromUCallBack(c.get(), UCNV_FROM_U_CALLBACK_SUBSTITUTE, nullptr, nullptr, nullptr, &status);
@@ -39,7 +40,8 @@ UConverter* Utf8_Converter() {
 }
 
 std::string Convert(UConverter* target, UConverter* source, std::string_view text) {
-    if (text.empty() || !target || !source) return {};
+    if (text.empty() || !target || !source)
+        return {};
     // One source byte gives at most one UTF-16 unit, which gives at most three bytes in either target.
     std::vector<char> out(text.size() * 3 + 4);
     const char* src = text.data();
@@ -48,12 +50,17 @@ std::string Convert(UConverter* target, UConverter* source, std::string_view tex
     // reset = true: each call starts from a clean state, whatever an earlier call left behind.
     ucnv_convertEx(target, source, &dst, out.data() + out.size(), &src, text.data() + text.size(), nullptr,
                    nullptr, nullptr, nullptr, true, true, &status);
-    if (U_FAILURE(status)) return {};
+    if (U_FAILURE(status))
+        return {};
     return std::string(out.data(), dst);
 }
 
 } // namespace
 
-std::string Gbk_To_Utf8(std::string_view gbk) { return Convert(Utf8_Converter(), Gbk_Converter(), gbk); }
+std::string Gbk_To_Utf8(std::string_view gbk) {
+    return Convert(Utf8_Converter(), Gbk_Converter(), gbk);
+}
 
-std::string Utf8_To_Gbk(std::string_view utf8) { return Convert(Gbk_Converter(), Utf8_Converter(), utf8); }
+std::string Utf8_To_Gbk(std::string_view utf8) {
+    return Convert(Gbk_Converter(), Utf8_Converter(), utf8);
+}

@@ -13,4 +13,6 @@ std::string Gbk_To_Utf8(std::string_view gbk);
 std::string Utf8_To_Gbk(std::string_view utf8);
 
 // Shorthand for program texts written in the sources as UTF-8 literals.
-inline std::string Gbk(std::string_view utf8) { return Utf8_To_Gbk(utf8); }
+inline std::string Gbk(std::string_view utf8) {
+    return Utf8_To_Gbk(utf8);
+}

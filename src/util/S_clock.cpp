@@ -9,7 +9,8 @@ std::optional<S_Date> Fixed_Today;
 }
 
 S_Date S_Today() {
-    if (Fixed_Today) return *Fixed_Today;
+    if (Fixed_Today)
+        return *Fixed_Today;
     std::time_t now = std::time(nullptr);
     std::tm local{};
 #ifdef _WIN32
@@ -27,7 +28,9 @@ void S_Set_Today(const S_Date& date) {
         Fixed_Today = date;
 }
 
-void S_Clear_Today() { Fixed_Today.reset(); }
+void S_Clear_Today() {
+    Fixed_Today.reset();
+}
 
 std::string S_Date_Text(const S_Date& date) {
     char text[32];
@@ -35,4 +38,6 @@ std::string S_Date_Text(const S_Date& date) {
     return text;
 }
 
-std::string S_Today_Text() { return S_Date_Text(S_Today()); }
+std::string S_Today_Text() {
+    return S_Date_Text(S_Today());
+}

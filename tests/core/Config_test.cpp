@@ -117,6 +117,12 @@ TEST_F(Config_File, Failures_Report_False_And_Keep_The_Values) {
     EXPECT_EQ(config.Page_Header, "H");
     EXPECT_TRUE(fs::is_directory(Ini()));
 
+    fs::remove_all(Ini());
+    Write_Ini(Gbk("[系统设置]\r\n页眉=") + std::string(2 << 20, 'x') + "\r\n");
+    EXPECT_FALSE(config.Load_Config()) << "a file of megabytes is no settings file";
+    EXPECT_FALSE(config.Save_Config()) << "and it is not replaced by a save either";
+    EXPECT_EQ(config.Page_Header, "H");
+
     Rebound_Tester_Config unset;
     EXPECT_FALSE(unset.Load_Config()) << "no home directory yet";
     EXPECT_FALSE(unset.Save_Config());

@@ -73,6 +73,7 @@ TEST_F(Eval_Batch, Two_Components_Of_Five_Areas_Pool_Into_Ten) {
 TEST_F(Eval_Batch, Only_Ticked_Components_Take_Part) {
     Add(project, {30, 31, 32, 33, 34}, true);
     Add(project, {35, 36, 37, 38, 39}, false);
+    EXPECT_EQ(Batch_Hint_Text(project), "1/2");
     Batch_Result r = Run();
     EXPECT_EQ(r.Areas, 5u);
     Expect_Texts(r, "32.0", "1.58", "30.0", "30.0");

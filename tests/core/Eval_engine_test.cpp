@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
 #include <optional>
+#include <random>
 #include <vector>
 
 namespace {
@@ -60,6 +63,27 @@ TEST(Eval_Average_Rebound, Drops_Three_Lowest_And_Highest_And_Adds_The_Tolerance
     EXPECT_EQ(run.Area(2).Rebound_Avg, 0.000005f);
     EXPECT_EQ(run.Area(3).Rebound_Avg, 35.500004f);
     EXPECT_EQ(run.Area(4).Rebound_Avg, 255.000000f + 0.0f) << "255.000005 is not a float: 255 is nearest";
+}
+
+TEST(Eval_Average_Rebound, Matches_The_Sorted_Middle_Ten_For_Any_Readings) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> reading(0, 255), narrow(18, 22);
+    for (int round = 0; round < 200; ++round) {
+        Engine_Run run;
+        std::vector<_TESTAREA> areas(50);
+        for (std::size_t i = 0; i < areas.size(); ++i)
+            for (uint8_t& r : areas[i].Rebounds)
+                r = static_cast<uint8_t>(i % 2 ? reading(random) : narrow(random)); // many ties too
+        run.Set_Areas(areas);
+        ASSERT_EQ(run.Run(), std::nullopt);
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            uint8_t sorted[16];
+            std::copy(areas[i].Rebounds, areas[i].Rebounds + 16, sorted);
+            std::sort(sorted, sorted + 16);
+            int sum = std::accumulate(sorted + 3, sorted + 13, 0);
+            ASSERT_EQ(run.Area(int(i)).Rebound_Avg, float(sum * 0.1) + S_Tolerance) << "round " << round;
+        }
+    }
 }
 
 struct Depth_Case {
@@ -311,4 +335,39 @@ TEST(Eval_Engine, Runs_On_A_Caller_List_And_Leaves_Record_Areas_Alone) {
     EXPECT_EQ(run.engine.Record.Strength_Avg, 34.5f);
     EXPECT_EQ(list[9].Strength_Corrected, 39.0f);
     EXPECT_EQ(run.Area(0).Strength_Corrected, 0.0f);
+}
+
+// Damaged records and odd curves: whatever the bytes say, a run ends with a result or one of the
+// engine's messages and never reads outside a table (the sanitizer build shows any stray read).
+TEST(Eval_Engine, Random_Records_And_Curves_Stay_Inside_The_Tables) {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> byte(0, 255), small(0, 3), columns(1, 15);
+    std::uniform_real_distribution<float> low(-30.0f, 60.0f), span(-1.0f, 40.0f), step(0.05f, 7.0f);
+    const std::vector<std::string> known = {
+        Gbk("无测区数据"),         Gbk("碳化深度录入不完整"), Gbk("碳化深度极值 > 2.0mm"),
+        Gbk("测强曲线类型不支持"), Gbk("测强曲线读取失败！"), Gbk("测强曲线强度换算表的碳化深度列数不足")};
+    for (int round = 0; round < 3000; ++round) {
+        Caculate2 engine;
+        Test_Component_Bytes bytes;
+        for (auto& b : bytes)
+            b = static_cast<unsigned char>(byte(random));
+        Decode_Test_Component(bytes, engine.Record);
+        engine.Record.Depth_Input_Style = static_cast<uint8_t>(small(random));
+        engine.Record.Pump_Tag = static_cast<uint8_t>(small(random) % 2);
+        if (round % 3 == 0)
+            Set_Curve_Name(engine.Record, Gbk("统一2011.CUR"));
+        engine.Use_Record_Areas();
+        Strength_Curve2 curve;
+        curve.Set_Angle_Table(low(random), low(random) + span(random), step(random));
+        curve.Set_Side_Table(low(random), low(random) + span(random), step(random));
+        curve.Set_Strength_Table(columns(random), low(random), low(random) + span(random), step(random));
+        curve.Set_Pump_Table(columns(random), low(random), low(random) + span(random), step(random));
+        for (S_Table* t : {&curve.Angle_Table, &curve.Side_Table, &curve.Strength_Table, &curve.Pump_Table})
+            for (float& v : t->Values)
+                v = low(random);
+        auto message = engine.Caculate_Component(curve);
+        if (message) {
+            EXPECT_NE(std::find(known.begin(), known.end(), *message), known.end()) << "round " << round;
+        }
+    }
 }

@@ -22,7 +22,8 @@ uint32_t Dos_Date(unsigned year_field, unsigned month, unsigned day, unsigned ti
 
 // Values that tell every area and every field apart.
 void Fill_Area(Record& r, int i) {
-    for (int k = 0; k < 16; ++k) r.U8({A_Rebounds.Offset + k, 1}, uint8_t(20 + i + k), i);
+    for (int k = 0; k < 16; ++k)
+        r.U8({A_Rebounds.Offset + k, 1}, uint8_t(20 + i + k), i);
     r.U8(A_Angle_Index, uint8_t(i % 9), i);
     r.U8(A_Side_Index, uint8_t(i % 3), i);
     r.U8(A_Depth_Index, uint8_t(i % 14), i);
@@ -55,7 +56,8 @@ Record Full_Record(int areas) {
     r.F32(Strength_Min, 31.25f);
     r.F32(Strength_Sd, 2.125f);
     r.F32(Strength_E, 32.0f);
-    for (int i = 0; i < 50; ++i) Fill_Area(r, i);
+    for (int i = 0; i < 50; ++i)
+        Fill_Area(r, i);
     return r;
 }
 
@@ -69,7 +71,8 @@ void Expect_Area_From_Element(const R_Area& a, int i) {
     EXPECT_EQ(a.Pump_Corr, 2.5f + i) << i;
     EXPECT_EQ(a.Strength_Corrected, 40.0f + i) << i;
     EXPECT_EQ(a.Strength_Converted, (40.0f + i) - (2.5f + i)) << i;
-    for (int k = 0; k < 16; ++k) EXPECT_EQ(a.Rebounds[k], 20 + i + k) << i;
+    for (int k = 0; k < 16; ++k)
+        EXPECT_EQ(a.Rebounds[k], 20 + i + k) << i;
 }
 
 class Component_File : public ::testing::Test {
@@ -116,7 +119,8 @@ TEST_F(Component_File, Fifty_Area_File_Is_The_Whole_Record) {
     EXPECT_EQ(c.Strength_Sd, 2.125f);
     EXPECT_EQ(c.Strength_E, 32.0f);
     ASSERT_EQ(c.Areas_Number, 50u);
-    for (int i = 0; i < 50; ++i) Expect_Area_From_Element(c.Area(i), i);
+    for (int i = 0; i < 50; ++i)
+        Expect_Area_From_Element(c.Area(i), i);
     // Fields the record does not hold keep the defaults.
     EXPECT_EQ(c.Examine_Basis, "JGJ/T23-2011");
     EXPECT_EQ(c.Core_Strength_Corr, 1.0f);
@@ -129,7 +133,8 @@ TEST_F(Component_File, File_Of_Head_And_N_Elements_Imports_N_Areas) {
         Import(r.Bytes);
         R_Component& c = Last();
         ASSERT_EQ(c.Areas_Number, unsigned(n));
-        for (int i = 0; i < n; ++i) Expect_Area_From_Element(c.Area(i), i);
+        for (int i = 0; i < n; ++i)
+            Expect_Area_From_Element(c.Area(i), i);
     }
     EXPECT_EQ(project.Components_Number(), 4);
 }
@@ -158,7 +163,8 @@ TEST_F(Component_File, File_Cut_Inside_The_Third_Element) {
     Expect_Area_From_Element(c.Area(0), 0);
     Expect_Area_From_Element(c.Area(1), 1);
     const R_Area& third = c.Area(2);
-    for (int k = 0; k < 16; ++k) EXPECT_EQ(third.Rebounds[k], 22 + k);
+    for (int k = 0; k < 16; ++k)
+        EXPECT_EQ(third.Rebounds[k], 22 + k);
     EXPECT_EQ(third.Angle_Index, 2);
     EXPECT_EQ(third.Side_Index, 2);
     EXPECT_EQ(third.Depth_Index, 2);
@@ -168,7 +174,8 @@ TEST_F(Component_File, File_Cut_Inside_The_Third_Element) {
     for (int i = 3; i < 5; ++i) {
         const R_Area& a = c.Area(i);
         EXPECT_EQ(a.Rebound_Avg + a.Angle_Corr + a.Side_Corr + a.Pump_Corr + a.Strength_Corrected, 0.0f);
-        for (uint8_t v : a.Rebounds) EXPECT_EQ(v, 0);
+        for (uint8_t v : a.Rebounds)
+            EXPECT_EQ(v, 0);
         EXPECT_EQ(a.Angle_Index + a.Side_Index + a.Depth_Index, 0);
     }
 }
@@ -249,10 +256,14 @@ TEST(Record_Fields, Grade_Byte) {
 
 TEST(Record_Fields, Date_Word) {
     const std::pair<uint32_t, const char*> cases[] = {
-        {Dos_Date(33, 5, 20), "2013-05-20"},         {Dos_Date(33, 5, 20, 0xffff), "2013-05-20"},
-        {Dos_Date(20, 1, 1), "2000-01-01"},          {Dos_Date(119, 12, 31), "2099-12-31"},
-        {Dos_Date(19, 12, 31), "0000-00-00"},        {Dos_Date(120, 1, 1), "0000-00-00"},
-        {Dos_Date(127, 15, 31, 0xffff), "0000-00-00"}, {0, "0000-00-00"},
+        {Dos_Date(33, 5, 20), "2013-05-20"},
+        {Dos_Date(33, 5, 20, 0xffff), "2013-05-20"},
+        {Dos_Date(20, 1, 1), "2000-01-01"},
+        {Dos_Date(119, 12, 31), "2099-12-31"},
+        {Dos_Date(19, 12, 31), "0000-00-00"},
+        {Dos_Date(120, 1, 1), "0000-00-00"},
+        {Dos_Date(127, 15, 31, 0xffff), "0000-00-00"},
+        {0, "0000-00-00"},
     };
     for (auto [word, text] : cases) {
         _TESTCOMPONENT r;
@@ -276,7 +287,8 @@ TEST(Record_Fields, From_Record_Leaves_What_The_Record_Does_Not_Hold) {
     c.Examine_Basis = "e";
     c.Core_Strength_Corr = 0.8f;
     c.Checked = 1;
-    while (c.Areas_Number < 4) c.Add_Area();
+    while (c.Areas_Number < 4)
+        c.Add_Area();
     c.Area(0).Reserved = 7.0f;
     c.Area(3).Rebound_Avg = 44.0f;
     c.From_Record(r);
@@ -293,7 +305,8 @@ TEST(Record_Fields, From_Record_Leaves_What_The_Record_Does_Not_Hold) {
 
 // A record whose every byte is set, so that untouched bytes show.
 _TESTCOMPONENT Patterned_Record(Record& bytes) {
-    for (std::size_t i = 0; i < bytes.Bytes.size(); ++i) bytes.Bytes[i] = char(0x80 | (i % 0x7f));
+    for (std::size_t i = 0; i < bytes.Bytes.size(); ++i)
+        bytes.Bytes[i] = char(0x80 | (i % 0x7f));
     bytes.U8(Areas_Number, 50);
     std::istringstream in(bytes.Bytes);
     _TESTCOMPONENT r;
@@ -317,7 +330,8 @@ R_Component& Sample_Component(R_Component& c) {
         a.Side_Corr = 1.5f;
         a.Pump_Corr = 0.25f * i;
         a.Strength_Corrected = 28.0f + i;
-        for (int k = 0; k < 16; ++k) a.Rebounds[k] = uint8_t(30 + k + i);
+        for (int k = 0; k < 16; ++k)
+            a.Rebounds[k] = uint8_t(30 + k + i);
     }
     c.Pump_Tag = 1;
     c.Depth_Input_Style = 1;
@@ -353,7 +367,8 @@ TEST(Record_Fields, To_Record_Writes_Only_Its_Fields) {
         expected.F32(A_Rebound_Avg, 33.0f + i, i);
         expected.F32(A_Pump_Corr, 0.25f * i, i);
         expected.F32(A_Strength_Corrected, 28.0f + i, i);
-        for (int k = 0; k < 16; ++k) expected.U8({A_Rebounds.Offset + k, 1}, uint8_t(30 + k + i), i);
+        for (int k = 0; k < 16; ++k)
+            expected.U8({A_Rebounds.Offset + k, 1}, uint8_t(30 + k + i), i);
     }
     r.Areas_Number = 50; // so that the writer gives all 2096 bytes
     expected.U8(Areas_Number, 50);
@@ -413,7 +428,8 @@ TEST(Record_Fields, To_Record_Then_From_Record_Keeps_The_Component) {
     EXPECT_EQ(c.Device_Num, std::string(r.Device_Num, 7));
     const unsigned year = r.Date_Time >> 25, month = (r.Date_Time >> 21) & 15, day = (r.Date_Time >> 16) & 31;
     char date[32] = "0000-00-00";
-    if (year >= 20 && year <= 119) std::snprintf(date, sizeof date, "%04u-%02u-%02u", 1980 + year, month, day);
+    if (year >= 20 && year <= 119)
+        std::snprintf(date, sizeof date, "%04u-%02u-%02u", 1980 + year, month, day);
     EXPECT_EQ(c.Test_Date, date);
 }
 

@@ -6,8 +6,8 @@
 #include "model/S_string.h"
 
 #include <cstdint>
-#include <ostream>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -67,12 +67,14 @@ public:
 
     void U8(Field f, uint8_t v, int area = -1) { Bytes.at(At(f, area)) = static_cast<char>(v); }
     void U32(Field f, uint32_t v, int area = -1) {
-        for (int i = 0; i < 4; ++i) Bytes.at(At(f, area) + i) = static_cast<char>((v >> (8 * i)) & 0xff);
+        for (int i = 0; i < 4; ++i)
+            Bytes.at(At(f, area) + i) = static_cast<char>((v >> (8 * i)) & 0xff);
     }
     void F32(Field f, float v, int area = -1) { U32(f, Float_Bits(v), area); }
     // Copies at most the field's width; a shorter text leaves the rest of the field as it was.
     void Text(Field f, std::string_view s, int area = -1) {
-        for (std::size_t i = 0; i < s.size() && i < std::size_t(f.Width); ++i) Bytes.at(At(f, area) + i) = s[i];
+        for (std::size_t i = 0; i < s.size() && i < std::size_t(f.Width); ++i)
+            Bytes.at(At(f, area) + i) = s[i];
     }
     std::size_t At(Field f, int area) const {
         return std::size_t(f.Offset) + (area < 0 ? 0 : std::size_t(Head_Size + area * Area_Size));
@@ -91,7 +93,8 @@ public:
     }
     Items& I32(int32_t v) { return U32(static_cast<uint32_t>(v)); }
     Items& U32(uint32_t v) {
-        for (int i = 0; i < 4; ++i) Bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+        for (int i = 0; i < 4; ++i)
+            Bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
         return *this;
     }
     Items& F32(float v) { return U32(Float_Bits(v)); }
@@ -110,4 +113,6 @@ public:
 } // namespace Layout
 
 // Failure messages show a text's bytes as they are (GBK shows as escapes in the log).
-inline void PrintTo(const S_String& s, std::ostream* os) { *os << '"' << s.str() << '"'; }
+inline void PrintTo(const S_String& s, std::ostream* os) {
+    *os << '"' << s.str() << '"';
+}

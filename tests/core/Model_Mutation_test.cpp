@@ -21,28 +21,42 @@ public:
         const int rounds = Pick(1, 4);
         for (int r = 0; r < rounds && !bytes.empty(); ++r) {
             switch (Pick(0, 4)) {
-            case 0: bytes.resize(std::size_t(Pick(0, int(bytes.size()) - 1))); break;
-            case 1:
-                for (int n = Pick(1, 8); n > 0; --n) bytes[Where(bytes)] ^= char(1 << Pick(0, 7));
+            case 0:
+                bytes.resize(std::size_t(Pick(0, int(bytes.size()) - 1)));
                 break;
-            case 2: Put_U32(bytes, Huge[Pick(0, int(std::size(Huge)) - 1)]); break;
-            case 3: bytes.insert(Where(bytes), std::string(std::size_t(Pick(1, 64)), char(Pick(0, 255)))); break;
-            default: bytes.erase(Where(bytes), std::size_t(Pick(1, 64))); break;
+            case 1:
+                for (int n = Pick(1, 8); n > 0; --n)
+                    bytes[Where(bytes)] ^= char(1 << Pick(0, 7));
+                break;
+            case 2:
+                Put_U32(bytes, Huge[Pick(0, int(std::size(Huge)) - 1)]);
+                break;
+            case 3:
+                bytes.insert(Where(bytes), std::string(std::size_t(Pick(1, 64)), char(Pick(0, 255))));
+                break;
+            default:
+                bytes.erase(Where(bytes), std::size_t(Pick(1, 64)));
+                break;
             }
         }
         return bytes;
     }
 
 private:
-    int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, std::max(low, high))(Random); }
+    int Pick(int low, int high) {
+        return std::uniform_int_distribution<int>(low, std::max(low, high))(Random);
+    }
     std::size_t Where(const std::string& bytes) { return std::size_t(Pick(0, int(bytes.size()) - 1)); }
     void Put_U32(std::string& bytes, uint32_t v) {
-        if (bytes.size() < 4) return;
+        if (bytes.size() < 4)
+            return;
         std::size_t at = std::size_t(Pick(0, int(bytes.size()) - 4));
-        for (int i = 0; i < 4; ++i) bytes[at + i] = char((v >> (8 * i)) & 0xff);
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char((v >> (8 * i)) & 0xff);
     }
 
-    static constexpr uint32_t Huge[] = {2000000000u, 0x7fffffffu, 0x80000000u, 0xffffffffu, 51u, 50u, 0u, 65536u};
+    static constexpr uint32_t Huge[] = {2000000000u, 0x7fffffffu, 0x80000000u, 0xffffffffu,
+                                        51u,         50u,         0u,          65536u};
     std::mt19937 Random;
 };
 
@@ -55,7 +69,8 @@ std::string Valid_Component_File(int areas) {
     r.Text(Layout::Curve_File, Gbk("统一2011.CUR"));
     r.F32(Layout::Strength_Avg, 30.0f);
     for (int i = 0; i < areas; ++i) {
-        for (int k = 0; k < 16; ++k) r.U8({k, 1}, uint8_t(30 + k), i);
+        for (int k = 0; k < 16; ++k)
+            r.U8({k, 1}, uint8_t(30 + k), i);
         r.F32(Layout::A_Rebound_Avg, 36.5f, i);
     }
     return r.Bytes;
@@ -69,7 +84,8 @@ std::string Valid_Project_File() {
         R_Component* c = p.New_Component();
         c->Name = Gbk("梁") + std::to_string(i);
         c->Curve_File = Gbk("统一2011.CUR");
-        for (int a = 0; a < 2 + i; ++a) c->Add_Area();
+        for (int a = 0; a < 2 + i; ++a)
+            c->Add_Area();
         c->Area(0).Rebound_Avg = 33.0f;
     }
     std::ostringstream out;
@@ -77,7 +93,9 @@ std::string Valid_Project_File() {
     return out.str();
 }
 
-void Expect_Sound(const R_Component& c) { EXPECT_LE(c.Areas_Number, R_Component::Max_Areas); }
+void Expect_Sound(const R_Component& c) {
+    EXPECT_LE(c.Areas_Number, R_Component::Max_Areas);
+}
 
 TEST(Mutated_Files, Component_Files) {
     const std::string seeds[] = {Valid_Component_File(0), Valid_Component_File(3), Valid_Component_File(50)};
@@ -88,7 +106,8 @@ TEST(Mutated_Files, Component_Files) {
         _TESTCOMPONENT record;
         bool ok = Read_Test_Component(in, record);
         EXPECT_EQ(ok, bytes.size() <= 60 || uint8_t(bytes[60]) <= 50);
-        if (!ok) continue;
+        if (!ok)
+            continue;
         R_Component c;
         c.From_Record(record);
         Expect_Sound(c);
@@ -115,7 +134,8 @@ TEST(Mutated_Files, Project_Files) {
             std::istringstream in(bytes);
             ok = p.Read(in);
         }
-        for (int i = 0; i < p.Components_Number(); ++i) Expect_Sound(*p.Get_Component(i));
+        for (int i = 0; i < p.Components_Number(); ++i)
+            Expect_Sound(*p.Get_Component(i));
         // Whatever was read writes out and reads back the same.
         std::ostringstream first;
         ASSERT_TRUE(p.Write(first));

@@ -22,55 +22,69 @@ using C = R_Component;
 
 // The detail items in file order; the structure type (item 14) follows the 13th text.
 const std::vector<S_String P::*> Texts_Before_Type = {
-    &P::Project_Name,     &P::Project_Address,  &P::Constructor,   &P::Construction_Date, &P::Agent_Unit,
-    &P::Agent_Date,       &P::Design_Unit,      &P::Report_Date,   &P::Supervision_Unit,  &P::Report_Serial,
-    &P::Monitor,          &P::Examine_Serial,   &P::Concrete_Producer};
-const std::vector<S_String P::*> Texts_After_Type = {
-    &P::Examine_Unit,        &P::Examine_Unit_Address, &P::Unit_Certification_Serial, &P::Examine_Environment,
-    &P::Examine_Reason,      &P::Zip_Code,             &P::Phone_No,                  &P::Fax_No};
+    &P::Project_Name, &P::Project_Address, &P::Constructor,      &P::Construction_Date, &P::Agent_Unit,
+    &P::Agent_Date,   &P::Design_Unit,     &P::Report_Date,      &P::Supervision_Unit,  &P::Report_Serial,
+    &P::Monitor,      &P::Examine_Serial,  &P::Concrete_Producer};
+const std::vector<S_String P::*> Texts_After_Type = {&P::Examine_Unit,
+                                                     &P::Examine_Unit_Address,
+                                                     &P::Unit_Certification_Serial,
+                                                     &P::Examine_Environment,
+                                                     &P::Examine_Reason,
+                                                     &P::Zip_Code,
+                                                     &P::Phone_No,
+                                                     &P::Fax_No};
 const std::vector<S_String C::*> Component_Texts = {
-    &C::Name,          &C::Test_Date,  &C::Produced_Date, &C::Bak_Info, &C::Curve_File,
-    &C::Device_Type,   &C::Device_Num, &C::Tester,        &C::Certificate_Serial, &C::Examine_Basis};
+    &C::Name,        &C::Test_Date,  &C::Produced_Date, &C::Bak_Info,           &C::Curve_File,
+    &C::Device_Type, &C::Device_Num, &C::Tester,        &C::Certificate_Serial, &C::Examine_Basis};
 
 void Area_Block(Items& out, const R_Area& a) {
     out.U8(a.Angle_Index).U8(a.Side_Index).U8(a.Depth_Index);
     out.F32(a.Rebound_Avg).F32(a.Angle_Corr).F32(a.Side_Corr).F32(a.Pump_Corr).F32(a.Strength_Corrected);
     out.F32(a.Reserved);
-    for (uint8_t r : a.Rebounds) out.U8(r);
+    for (uint8_t r : a.Rebounds)
+        out.U8(r);
 }
 
 void Component_Block(Items& out, const R_Component& c) {
-    for (auto field : Component_Texts) out.Text((c.*field).str());
+    for (auto field : Component_Texts)
+        out.Text((c.*field).str());
     out.F32(c.Strength_Avg).F32(c.Strength_Sd).F32(c.Strength_E).F32(c.Strength_Min);
     out.U32(c.Depth_Avg_Index).I32(c.Strength_Grade).U8(c.Pump_Tag).U32(c.Areas_Number);
     out.F32(c.Core_Strength_Corr).U8(c.Checked);
-    for (unsigned i = 0; i < c.Areas_Number; ++i) Area_Block(out, c.Area(i));
+    for (unsigned i = 0; i < c.Areas_Number; ++i)
+        Area_Block(out, c.Area(i));
 }
 
 void Details(Items& out, const Rebound_Project& p) {
-    for (auto field : Texts_Before_Type) out.Text((p.*field).str());
+    for (auto field : Texts_Before_Type)
+        out.Text((p.*field).str());
     out.I32(p.Architecture_Type);
-    for (auto field : Texts_After_Type) out.Text((p.*field).str());
+    for (auto field : Texts_After_Type)
+        out.Text((p.*field).str());
 }
 
 std::string Expected_File(const Rebound_Project& p) {
     Items out;
     Details(out, p);
     out.U32(uint32_t(p.Components_Number()));
-    for (int i = 0; i < p.Components_Number(); ++i) Component_Block(out, *p.Get_Component(i));
+    for (int i = 0; i < p.Components_Number(); ++i)
+        Component_Block(out, *p.Get_Component(i));
     return out.Bytes;
 }
 
 void Fill_Details(Rebound_Project& p, const std::string& tag) {
     int n = 0;
-    for (auto field : Texts_Before_Type) p.*field = Gbk("工程" + tag) + std::to_string(n++);
-    for (auto field : Texts_After_Type) p.*field = Gbk("检测" + tag) + std::to_string(n++);
+    for (auto field : Texts_Before_Type)
+        p.*field = Gbk("工程" + tag) + std::to_string(n++);
+    for (auto field : Texts_After_Type)
+        p.*field = Gbk("检测" + tag) + std::to_string(n++);
     p.Architecture_Type = 3;
 }
 
 void Fill_Component(R_Component& c, int seed) {
     int n = 0;
-    for (auto field : Component_Texts) c.*field = Gbk("构件") + std::to_string(seed * 100 + n++);
+    for (auto field : Component_Texts)
+        c.*field = Gbk("构件") + std::to_string(seed * 100 + n++);
     c.Strength_Avg = 30.5f + seed;
     c.Strength_Sd = 1.25f;
     c.Strength_E = 28.0f + seed;
@@ -80,7 +94,8 @@ void Fill_Component(R_Component& c, int seed) {
     c.Pump_Tag = 1;
     c.Core_Strength_Corr = 0.95f;
     c.Checked = 1;
-    while (c.Areas_Number < unsigned(2 + seed)) c.Add_Area();
+    while (c.Areas_Number < unsigned(2 + seed))
+        c.Add_Area();
     for (unsigned i = 0; i < c.Areas_Number; ++i) {
         R_Area& a = c.Area(i);
         a.Angle_Index = uint8_t(i % 9);
@@ -91,7 +106,8 @@ void Fill_Component(R_Component& c, int seed) {
         a.Side_Corr = 1.0f;
         a.Pump_Corr = 0.5f * i;
         a.Strength_Corrected = 31.0f + i;
-        for (int k = 0; k < 16; ++k) a.Rebounds[k] = uint8_t(40 + k);
+        for (int k = 0; k < 16; ++k)
+            a.Rebounds[k] = uint8_t(40 + k);
     }
 }
 
@@ -110,9 +126,11 @@ protected:
 
 TEST_F(Project_File, Component_Block_Of_74_Bytes_And_Area_Block_Of_43) {
     R_Component c;
-    for (auto field : Component_Texts) c.*field = "";
+    for (auto field : Component_Texts)
+        c.*field = "";
     Fill_Component(c, 0);
-    for (auto field : Component_Texts) c.*field = "";
+    for (auto field : Component_Texts)
+        c.*field = "";
     c.Areas_Number = 1;
     c.Area(0).Reserved = 0.125f;
 
@@ -143,8 +161,10 @@ TEST_F(Project_File, Project_Without_Components) {
     Rebound_Project q;
     ASSERT_TRUE(q.Load(dir / "a.prj"));
     EXPECT_EQ(q.Components_Number(), 0);
-    for (auto field : Texts_Before_Type) EXPECT_EQ(q.*field, p.*field);
-    for (auto field : Texts_After_Type) EXPECT_EQ(q.*field, p.*field);
+    for (auto field : Texts_Before_Type)
+        EXPECT_EQ(q.*field, p.*field);
+    for (auto field : Texts_After_Type)
+        EXPECT_EQ(q.*field, p.*field);
     EXPECT_EQ(q.Architecture_Type, 3);
 }
 
@@ -179,7 +199,8 @@ TEST_F(Project_File, Load_Appends_And_Replaces_The_Details) {
     ASSERT_TRUE(file.Save(dir / "c.prj"));
 
     Rebound_Project p;
-    for (int i = 0; i < 3; ++i) p.New_Component()->Name = "old" + std::to_string(i);
+    for (int i = 0; i < 3; ++i)
+        p.New_Component()->Name = "old" + std::to_string(i);
     ASSERT_TRUE(p.Load(dir / "c.prj"));
     ASSERT_EQ(p.Components_Number(), 5);
     EXPECT_EQ(p.Get_Component(2)->Name, "old2");
@@ -201,7 +222,8 @@ TEST_F(Project_File, Failure_In_The_Second_Block_Keeps_What_Was_Read) {
     Component_Block(second, *file.Get_Component(1));
     // Cut the second block after its fifth text (the curve file) and two bytes of the sixth.
     std::size_t cut = 0;
-    for (int i = 0; i < 5; ++i) cut += 4 + (file.Get_Component(1)->*Component_Texts[i]).size();
+    for (int i = 0; i < 5; ++i)
+        cut += 4 + (file.Get_Component(1)->*Component_Texts[i]).size();
     std::string bytes = head.Bytes + second.Bytes.substr(0, cut + 2);
 
     Rebound_Project p;
@@ -245,7 +267,8 @@ TEST_F(Project_File, Area_Count_Above_Fifty_Fails_Without_Writing_Past_The_Areas
     Component_Block(block, c);
     // The area count item is the 15th item after the ten texts, four floats, two integers and a byte.
     std::size_t at = 0;
-    for (auto field : Component_Texts) at += 4 + (c.*field).size();
+    for (auto field : Component_Texts)
+        at += 4 + (c.*field).size();
     at += 4 * 4 + 4 + 4 + 1;
     for (uint32_t count : {51u, 0xffffffffu}) {
         std::string bytes = block.Bytes;
@@ -257,7 +280,7 @@ TEST_F(Project_File, Area_Count_Above_Fifty_Fails_Without_Writing_Past_The_Areas
         std::istringstream in(bytes);
         EXPECT_FALSE(d.Read(in));
         EXPECT_EQ(d.Areas_Number, 1u);
-        EXPECT_EQ(d.Pump_Tag, 1); // read before the count
+        EXPECT_EQ(d.Pump_Tag, 1);              // read before the count
         EXPECT_EQ(d.Core_Strength_Corr, 1.0f); // not reached
     }
 }
@@ -281,7 +304,9 @@ TEST_F(Project_File, Bad_Text_Lengths_Fail_The_Item_And_Keep_The_Text) {
 // A stream that cannot tell its size, like a pipe: the length is taken in bounded steps.
 class Unseekable : public std::streambuf {
 public:
-    explicit Unseekable(std::string data) : Data(std::move(data)) { setg(Data.data(), Data.data(), Data.data() + Data.size()); }
+    explicit Unseekable(std::string data) : Data(std::move(data)) {
+        setg(Data.data(), Data.data(), Data.data() + Data.size());
+    }
 
 private:
     std::string Data;

@@ -27,7 +27,8 @@ void Mark(R_Area& a, int i) {
     a.Pump_Corr = 2.0f + i;
     a.Strength_Corrected = 40.0f + i;
     a.Strength_Converted = a.Strength_Corrected - a.Pump_Corr;
-    for (int k = 0; k < 16; ++k) a.Rebounds[k] = uint8_t(20 + i + k);
+    for (int k = 0; k < 16; ++k)
+        a.Rebounds[k] = uint8_t(20 + i + k);
 }
 
 void Expect_Same_Area(const R_Area& a, const R_Area& b) {
@@ -66,7 +67,8 @@ TEST_F(Records, New_Component_Defaults) {
     EXPECT_EQ(a.Angle_Text(), "0");
     EXPECT_EQ(a.Side_Text(), Gbk("侧面"));
     EXPECT_EQ(a.Depth_Text(), "-.-");
-    for (uint8_t r : a.Rebounds) EXPECT_EQ(r, 0);
+    for (uint8_t r : a.Rebounds)
+        EXPECT_EQ(r, 0);
 }
 
 TEST_F(Records, New_Project_Defaults) {
@@ -87,7 +89,8 @@ TEST_F(Records, Add_Area_Clears_The_Slot_And_Stops_At_Fifty) {
     Mark(c.Area(1), 7);
     ASSERT_TRUE(c.Add_Area());
     Expect_Same_Area(c.Area(1), R_Area());
-    while (c.Areas_Number < 49) ASSERT_TRUE(c.Add_Area());
+    while (c.Areas_Number < 49)
+        ASSERT_TRUE(c.Add_Area());
     EXPECT_TRUE(c.Add_Area());
     EXPECT_EQ(c.Areas_Number, 50u);
     Mark(c.Area(49), 3);
@@ -100,7 +103,8 @@ TEST_F(Records, Remove_Area_Moves_Later_Areas_Whole) {
     R_Component c;
     c.Add_Area();
     c.Add_Area();
-    for (int i = 0; i < 3; ++i) Mark(c.Area(i), i);
+    for (int i = 0; i < 3; ++i)
+        Mark(c.Area(i), i);
     EXPECT_FALSE(c.Remove_Area(3));
     EXPECT_FALSE(c.Remove_Area(static_cast<unsigned>(-1)));
     ASSERT_TRUE(c.Remove_Area(0));
@@ -141,7 +145,8 @@ TEST_F(Records, Clone_Copies_All_But_The_Depth_Input_Style) {
     c.Depth_Input_Style = 2;
     c.Add_Area();
     c.Add_Area();
-    for (int i = 0; i < 3; ++i) Mark(c.Area(i), i);
+    for (int i = 0; i < 3; ++i)
+        Mark(c.Area(i), i);
 
     auto k = c.Clone();
     EXPECT_EQ(k->Depth_Input_Style, 0);
@@ -165,7 +170,8 @@ TEST_F(Records, Clone_Copies_All_But_The_Depth_Input_Style) {
     EXPECT_EQ(k->Examine_Basis, c.Examine_Basis);
     EXPECT_EQ(k->Checked, c.Checked);
     ASSERT_EQ(k->Areas_Number, 3u);
-    for (int i = 0; i < 3; ++i) Expect_Same_Area(k->Area(i), c.Area(i));
+    for (int i = 0; i < 3; ++i)
+        Expect_Same_Area(k->Area(i), c.Area(i));
     // The clone owns its own areas.
     k->Area(0).Rebound_Avg = 99.0f;
     EXPECT_EQ(c.Area(0).Rebound_Avg, 30.0f);
@@ -185,8 +191,9 @@ TEST_F(Records, Labels_Past_The_End_Give_The_Last_One) {
     R_Component c;
     c.Pump_Tag = 2;
     EXPECT_STREQ(c.Pump_Text(), Gbk("是").c_str());
-    const std::pair<uint32_t, const char*> depths[] = {{0, "-.-"}, {1, "0.0"}, {12, "5.5"}, {13, ">6.0"},
-                                                       {14, ">6.0"}, {255, ">6.0"}, {0xffffffffu, ">6.0"}};
+    const std::pair<uint32_t, const char*> depths[] = {{0, "-.-"},           {1, "0.0"},   {12, "5.5"},
+                                                       {13, ">6.0"},         {14, ">6.0"}, {255, ">6.0"},
+                                                       {0xffffffffu, ">6.0"}};
     for (auto [index, text] : depths) {
         c.Depth_Avg_Index = index;
         EXPECT_EQ(c.Depth_Avg_Text(), text) << index;

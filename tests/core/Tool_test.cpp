@@ -116,6 +116,9 @@ TEST(Tool, Failed_Files_And_Evaluations_Exit_1_And_Still_Print) {
     EXPECT_EQ(damaged.err, "工程文件[broken.prj]导入失败！\n");
     EXPECT_TRUE(Has(damaged.out, R"("Curve_File":"NONE.CUR")")) << "what was read is printed";
 
+    ASSERT_EQ(Tool(dir, std::string("make-cmp q.cmp --name 'q\"\\\t'") + Three_Areas).status, 0);
+    EXPECT_TRUE(Has(Tool(dir, "dump q.cmp").out, R"("Name":"q\"\\\t")")) << "texts are escaped";
+
     Tool_Run batch = Tool(dir, "batch a.cmp");
     EXPECT_EQ(batch.status, 1);
     EXPECT_TRUE(

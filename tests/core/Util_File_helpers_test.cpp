@@ -17,12 +17,34 @@ TEST(Plain_File_Name, Table) {
         bool Plain;
     };
     const Case cases[] = {
-        {"统一2011.CUR", true}, {"a.b.c", true},        {"默认模版", true},  {".hidden", true},
-        {"", false},            {".", false},           {"..", false},       {"../x.CUR", false},
-        {"a/b", false},         {"a\\b", false},        {"/etc/passwd", false}, {"\\\\server\\x", false},
-        {"C:x.CUR", false},     {"C:\\x.CUR", false},   {"x..", false},
+        {"统一2011.CUR", true},
+        {"a.b.c", true},
+        {"默认模版", true},
+        {".hidden", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"../x.CUR", false},
+        {"a/b", false},
+        {"a\\b", false},
+        {"/etc/passwd", false},
+        {"\\\\server\\x", false},
+        {"C:x.CUR", false},
+        {"C:\\x.CUR", false},
+        {"x..", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(Is_Plain_File_Name(c.Name), c.Plain) << c.Name;
+    const Case windows_cases[] = {
+        {"CON", false},   {"con.CUR", false}, {"NUL.txt", false}, {"Com1.CUR", false}, {"lpt9", false},
+        {"COM0", true},   {"CONSOLE", true},  {"a*.CUR", false},  {"a?.CUR", false},   {"a|b", false},
+        {"\"a\"", false}, {"<a>", false},     {"a\tb", false},
+    };
+    for (const Case& c : windows_cases)
+        EXPECT_EQ(Is_Plain_File_Name(c.Name), c.Plain) << c.Name;
+    // GBK names are judged on their characters: 0x81 0x5C and 0x81 0x7C are single characters.
+    EXPECT_TRUE(Is_Plain_Gbk_File_Name("\x81\x5c\x81\x7c.CUR"));
+    EXPECT_FALSE(Is_Plain_Gbk_File_Name("..\\x.CUR"));
+    for (const Case& c : cases)
+        EXPECT_EQ(Is_Plain_File_Name(c.Name), c.Plain) << c.Name;
     EXPECT_FALSE(Is_Plain_File_Name(std::string("a\0b", 3)));
 }
 

@@ -12,27 +12,39 @@ struct Decode_Case {
     std::string Utf8;
 };
 
-void PrintTo(const Decode_Case& c, std::ostream* os) { *os << c.What; }
+void PrintTo(const Decode_Case& c, std::ostream* os) {
+    *os << c.What;
+}
 
 class Gbk_Decode : public ::testing::TestWithParam<Decode_Case> {};
 
-TEST_P(Gbk_Decode, Gives_The_Windows_Mapping) { EXPECT_EQ(Gbk_To_Utf8(GetParam().Gbk), GetParam().Utf8); }
+TEST_P(Gbk_Decode, Gives_The_Windows_Mapping) {
+    EXPECT_EQ(Gbk_To_Utf8(GetParam().Gbk), GetParam().Utf8);
+}
 
 // Code points from the Windows code page 936 table; the last ones are bytes it cannot decode.
 INSTANTIATE_TEST_SUITE_P(
     Cases, Gbk_Decode,
     ::testing::Values(Decode_Case{"empty", "", ""}, Decode_Case{"ascii", "QX580 C20", "QX580 C20"},
                       Decode_Case{"program text", "\xd0\xc2\xb9\xb9\xbc\xfe", "新构件"},
-                      Decode_Case{"curve name", "\xcd\xb3\xd2\xbb" "2011.CUR", "统一2011.CUR"},
+                      Decode_Case{"curve name",
+                                  "\xcd\xb3\xd2\xbb"
+                                  "2011.CUR",
+                                  "统一2011.CUR"},
                       Decode_Case{"euro sign", "\x80", "\xe2\x82\xac"},
                       Decode_Case{"trail byte 0x5c", "\x81\x5c", "\xe4\xb9\x97"},
                       Decode_Case{"embedded nul", std::string("a\0b", 3), std::string("a\0b", 3)},
                       Decode_Case{"lead byte at the end", "a\xb9", "a\xef\xbf\xbd"},
-                      Decode_Case{"lead byte before a digit", "\xb9" "0", "\xef\xbf\xbd" "0"}),
+                      Decode_Case{"lead byte before a digit",
+                                  "\xb9"
+                                  "0",
+                                  "\xef\xbf\xbd"
+                                  "0"}),
     [](const auto& info) {
         std::string n = info.param.What;
         for (char& c : n)
-            if (c == ' ') c = '_';
+            if (c == ' ')
+                c = '_';
         return n;
     });
 
@@ -48,10 +60,12 @@ TEST(Gbk_Encode, Every_Two_Byte_Code_That_Decodes_Comes_Back) {
     int checked = 0;
     for (int lead = 0x81; lead <= 0xfe; ++lead) {
         for (int trail = 0x40; trail <= 0xfe; ++trail) {
-            if (trail == 0x7f) continue;
+            if (trail == 0x7f)
+                continue;
             std::string gbk{char(lead), char(trail)};
             std::string utf8 = Gbk_To_Utf8(gbk);
-            if (utf8 == "\xef\xbf\xbd") continue;
+            if (utf8 == "\xef\xbf\xbd")
+                continue;
             ASSERT_EQ(Utf8_To_Gbk(utf8), gbk) << std::hex << lead << " " << trail;
             ++checked;
         }

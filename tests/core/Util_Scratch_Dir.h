@@ -14,7 +14,8 @@ public:
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "." + info->name();
         for (char& c : name)
-            if (c == '/') c = '_';
+            if (c == '/')
+                c = '_';
         Path = std::filesystem::path(QX580_BINARY_DIR) / "scratch" / name;
         std::filesystem::remove_all(Path);
         std::filesystem::create_directories(Path);
@@ -39,7 +40,8 @@ public:
     // Every entry of the folder, so a test can see that no temporary file was left behind.
     int Entries() const {
         int n = 0;
-        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(Path)) ++n;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(Path))
+            ++n;
         return n;
     }
 

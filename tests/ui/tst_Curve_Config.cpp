@@ -51,6 +51,8 @@ private slots:
         // The note on the reconstructed rows sits with the conversion table's default box.
         QCOMPARE(Form->Strength_Default_Note->isVisibleTo(Form),
                  Builtin_Strength_Table_Has_Interpolated_Rows());
+        QCOMPARE(Form->Strength_Default_Note->text(),
+                 QString::fromStdString(Gbk_To_Utf8(Builtin_Strength_Table_Notice())));
         QVERIFY(Form->Strength_Default_Note->text().contains("JGJ/T23-2011"));
     }
 

@@ -72,13 +72,6 @@ void Answer_Fill(QString start, QString end, QString value, QString interval) {
     });
 }
 
-bool Writer_Available() {
-    Strength_Curve2 curve;
-    curve.Set_Angle_Table(20.0f, 50.0f, 1.0f);
-    std::ostringstream out;
-    return curve.Write(out) && !out.str().empty();
-}
-
 QByteArray File_Bytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -187,9 +180,6 @@ private slots:
     }
 
     void new_curve_with_all_default_boxes_holds_the_builtin_tables() {
-        Strength_Curve2 builtin;
-        if (!Install_Builtin_Strength_Table(builtin))
-            QSKIP("the built-in tables are not available yet");
         New_Curve(true);
         const Strength_Curve2& curve = Form->Curve();
         QCOMPARE(curve.Strength_Table.Get_Value(50, 0), 23.3f); // rebound 30.0, depth 0.0
@@ -197,8 +187,6 @@ private slots:
         QCOMPARE(curve.Angle_Table.Get_Value(1, 5), -4.9f);
         QCOMPARE(curve.Pump_Table.Get_Value(3, 3), 1.5f);
         QCOMPARE(Form->Cell_Text(1, 51), QStringLiteral("23.3"));
-        if (!Writer_Available())
-            QSKIP("the curve file writer is not available yet");
         QTemporaryDir dir;
         Prompts->Save_Names.enqueue(dir.filePath("unified"));
         Form->Save_Strength_Curve_ActExecute();
@@ -462,8 +450,6 @@ private slots:
     }
 
     void save_names_get_the_cur_extension() {
-        if (!Writer_Available())
-            QSKIP("the curve file writer is not available yet");
         QTemporaryDir dir;
         const struct {
             const char* chosen;
@@ -528,11 +514,9 @@ private slots:
         setrlimit(RLIMIT_FSIZE, &before);
         std::signal(SIGXFSZ, old_handler);
 #else
-        Form->Save_Strength_Curve_ActExecute(); // the writer fails while it is a stub; the old file must
-                                                // survive
+        QSKIP("cutting a write short needs a file size limit");
 #endif
-        if (Writer_Available())
-            QCOMPARE(Prompts->Shown, QStringList{"曲线保存失败！"});
+        QCOMPARE(Prompts->Shown, QStringList{"曲线保存失败！"});
         QCOMPARE(File_Bytes(dir.filePath("old.cur")), old_bytes);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.cur"});
     }
@@ -575,8 +559,6 @@ private slots:
     }
 
     void open_shows_the_curve_read() {
-        if (!Writer_Available())
-            QSKIP("the curve file writer is not available yet");
         QTemporaryDir dir;
         New_Curve();
         Show_Table("角度修正表");

@@ -1,5 +1,7 @@
 #include "tst_Report_support.h"
 
+#include "Window_fixture.h"
+
 #include "Scripted_prompts.h"
 #include "reports/Report_Commands.h"
 #include "reports/Report_Print_Dialog.h"
@@ -62,6 +64,7 @@ private slots:
     void Three_Area_Reports_In_Project_Order();
     void Preview_Opens_One_Window_Per_Report();
     void Prints_The_Details_Being_Edited();
+    void Prints_What_The_Project_Dialog_Shows();
     void Export_Pdf_From_The_Preview();
     void Folders_Ignore_Case();
 };
@@ -84,14 +87,38 @@ void Report_Commands_Test::Messages_In_Their_Order() {
         {"areas, none ticked", 1, 2, 0, "默认模版", "默认模版", {}, 0},
         {"areas, empty project", 1, 0, 0, "默认模版", "默认模版", {none}, 0},
         {"components, empty project: tick check first", 0, 0, 0, "默认模版", "默认模版", {tick}, 0},
-        {"component template missing", 0, 1, 1, "默认模版", "别的模版",
-         {QStringLiteral("构件打印模版[别的模版]不存在，请在[报表设置]中选择其他模版。")}, 0},
-        {"empty component template name", 0, 1, 1, "默认模版", "",
-         {QStringLiteral("构件打印模版[]不存在，请在[报表设置]中选择其他模版。")}, 0},
-        {"area template missing", 1, 1, 1, "无", "默认模版",
-         {QStringLiteral("测区打印模版[无]不存在，请在[报表设置]中选择其他模版。")}, 0},
-        {"template name with a folder", 1, 1, 1, "../构件/默认模版", "默认模版",
-         {QStringLiteral("测区打印模版[../构件/默认模版]不存在，请在[报表设置]中选择其他模版。")}, 0},
+        {"component template missing",
+         0,
+         1,
+         1,
+         "默认模版",
+         "别的模版",
+         {QStringLiteral("构件打印模版[别的模版]不存在，请在[报表设置]中选择其他模版。")},
+         0},
+        {"empty component template name",
+         0,
+         1,
+         1,
+         "默认模版",
+         "",
+         {QStringLiteral("构件打印模版[]不存在，请在[报表设置]中选择其他模版。")},
+         0},
+        {"area template missing",
+         1,
+         1,
+         1,
+         "无",
+         "默认模版",
+         {QStringLiteral("测区打印模版[无]不存在，请在[报表设置]中选择其他模版。")},
+         0},
+        {"template name with a folder",
+         1,
+         1,
+         1,
+         "../构件/默认模版",
+         "默认模版",
+         {QStringLiteral("测区打印模版[../构件/默认模版]不存在，请在[报表设置]中选择其他模版。")},
+         0},
         {"component report", 0, 3, 2, "默认模版", "默认模版", {}, 1},
         {"area reports", 1, 3, 2, "默认模版", "默认模版", {}, 2},
     };
@@ -100,7 +127,8 @@ void Report_Commands_Test::Messages_In_Their_Order() {
         f.config.Default_Print_Template = c.selection;
         f.config.Area_Template = Gbk(c.area_template);
         f.config.Component_Template = Gbk(c.component_template);
-        for (int i = 0; i < c.components; ++i) f.Add("构件", i < c.ticked);
+        for (int i = 0; i < c.components; ++i)
+            f.Add("构件", i < c.ticked);
         f.Print();
         QVERIFY2(f.prompts.Shown == c.expected, c.name);
         QVERIFY2(f.printed.size() == c.prints, c.name);
@@ -122,7 +150,8 @@ void Report_Commands_Test::Unreadable_Template_Prints_Nothing() {
 void Report_Commands_Test::Three_Area_Reports_In_Project_Order() {
     Fixture f;
     f.config.Default_Print_Template = 1;
-    for (const char* name : {"第一柱", "未选梁", "第二梁", "第三板"}) f.Add(name, true);
+    for (const char* name : {"第一柱", "未选梁", "第二梁", "第三板"})
+        f.Add(name, true);
     f.project.Get_Component(1)->Set_Checked(false);
     f.project.Get_Component(2)->Add_Area();
     f.Print();
@@ -139,7 +168,8 @@ void Report_Commands_Test::Three_Area_Reports_In_Project_Order() {
 void Report_Commands_Test::Preview_Opens_One_Window_Per_Report() {
     Fixture f;
     f.config.Default_Print_Template = 1;
-    for (const char* name : {"甲柱", "乙梁", "丙板"}) f.Add(name, true);
+    for (const char* name : {"甲柱", "乙梁", "丙板"})
+        f.Add(name, true);
     struct Seen {
         QString title;
         bool maximised;
@@ -151,7 +181,8 @@ void Report_Commands_Test::Preview_Opens_One_Window_Per_Report() {
     QTimer closer;
     connect(&closer, &QTimer::timeout, [&] {
         auto* window = qobject_cast<TReport_Print_Preview*>(QApplication::activeModalWidget());
-        if (!window) return;
+        if (!window)
+            return;
         seen << Seen{window->windowTitle(), window->isMaximized(), window->Gr_Print_Preview->Is_Started(),
                      window->Gr_Print_Preview->Page_Count(), window->Grid_Report.Body_Html()};
         window->close();
@@ -185,6 +216,39 @@ void Report_Commands_Test::Prints_The_Details_Being_Edited() {
     QVERIFY(!text.contains(QStringLiteral("旧名称")));
 }
 
+// The real window and dialog: a name edited and left by the close box (no OK) is printed.
+void Report_Commands_Test::Prints_What_The_Project_Dialog_Shows() {
+    Window_Fixture w;
+    Rebound_Tester_Config scratch;
+    Make_Home(w.Home, scratch);
+    Config().Set_App_Dir(w.Home);
+    TReport_Print_Preview preview;
+    QList<fs::path> printed;
+    Report_Print_Dialog::Install([&](QPrinter& printer) {
+        printed << w.Home / "dialog.pdf";
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdU16String(printed.last().u16string()));
+        return true;
+    });
+    w.Form->Print_Hook = [&](bool) {
+        Report_Commands::Print_ActExecute({w.Form->Project(), Config(), Ui_Prompts::Get(), preview,
+                                           [&] { w.Form->Store_Project_Info(); }});
+    };
+    w.Add_Component(2).Set_Checked(true);
+    w.Form->Show_Project();
+    TProject_Info_Form* dialog = w.Windows->Project_Info_Form.get();
+    QTimer::singleShot(0, dialog, [dialog] {
+        dialog->ui->Project_Name->setText(QStringLiteral("未按确定的工程名"));
+        dialog->close();
+    });
+    w.Form->Project_Info_ActExecute();
+    w.Form->Print_ActExecute();
+    Report_Print_Dialog::Install({});
+    QCOMPARE(printed.size(), 1);
+    QString text = Squeezed(Pdf_Text(printed[0]));
+    QVERIFY2(text.contains(QStringLiteral("工程名称未按确定的工程名")), qPrintable(text));
+}
+
 void Report_Commands_Test::Export_Pdf_From_The_Preview() {
     Fixture f;
     f.Add("导出构件", true);
@@ -198,7 +262,8 @@ void Report_Commands_Test::Export_Pdf_From_The_Preview() {
     QTimer closer;
     connect(&closer, &QTimer::timeout, [&] {
         auto* window = qobject_cast<TReport_Print_Preview*>(QApplication::activeModalWidget());
-        if (!window) return;
+        if (!window)
+            return;
         window->Export_Pdf_Act->trigger(); // writes the file
         exported = Squeezed(Pdf_Text(out));
         Write_File(out, "previous");
@@ -217,7 +282,8 @@ void Report_Commands_Test::Export_Pdf_From_The_Preview() {
     QVERIFY(Read_File(out).startsWith("%PDF"));
     QCOMPARE(f.prompts.Filters.first(), QStringLiteral("PDF文件(*.pdf)|*.pdf"));
     const QString exists = QStringLiteral("文件%1已存在，是否覆盖？").arg(out_name);
-    QCOMPARE(f.prompts.Shown, (QStringList{exists, QStringLiteral("PDF文件[%1]导出失败！").arg(bad_name), exists}));
+    QCOMPARE(f.prompts.Shown,
+             (QStringList{exists, QStringLiteral("PDF文件[%1]导出失败！").arg(bad_name), exists}));
 }
 
 void Report_Commands_Test::Folders_Ignore_Case() {

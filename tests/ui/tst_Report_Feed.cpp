@@ -28,7 +28,8 @@ struct Fixture {
     bool Load(const QByteArray& html) {
         auto path = U8_Path(dir.path()) / "t.html";
         Write_File(path, html);
-        if (!kit.Load_From_File(path)) return false;
+        if (!kit.Load_From_File(path))
+            return false;
         kit.Set_Fetch_Record([this](bool& end) { feed.Grid_ReportFetchRecord(end); });
         kit.Set_Fetch_Begin([this] { feed.Reset_Counter(); });
         feed.Set_Project(&project);
@@ -62,7 +63,8 @@ void Report_Feed_Test::Component_Report_Skips_Unticked_And_Fills_Project_Once() 
     Fixture f;
     QVERIFY(f.Load(All_Fields_Template()));
     f.project.Project_Name = Gbk("一号工程");
-    for (const char* name : {"甲", "乙", "丙"}) f.project.New_Component()->Name = Gbk(name);
+    for (const char* name : {"甲", "乙", "丙"})
+        f.project.New_Component()->Name = Gbk(name);
     f.project.Get_Component(0)->Set_Checked(true);
     f.project.Get_Component(2)->Set_Checked(true);
     f.feed.Set_Report_Kind(Report_Feed::Component_Report);
@@ -92,8 +94,10 @@ void Report_Feed_Test::Area_Report_Feeds_Every_Area_And_Component_Once() {
     QVERIFY(f.Load(All_Fields_Template()));
     R_Component* c = f.project.New_Component();
     c->Name = Gbk("柱");
-    while (c->Get_Areas_Number() < 12) c->Add_Area();
-    for (unsigned i = 0; i < 12; ++i) c->Area(i).Rebound_Avg = 30.0f + i;
+    while (c->Get_Areas_Number() < 12)
+        c->Add_Area();
+    for (unsigned i = 0; i < 12; ++i)
+        c->Area(i).Rebound_Avg = 30.0f + i;
     f.feed.Set_Report_Kind(Report_Feed::Area_Report);
     f.feed.Set_Component(c);
 
@@ -145,8 +149,8 @@ void Report_Feed_Test::Value_Texts() {
     f.feed.Set_Report_Kind(Report_Feed::Area_Report);
     f.feed.Set_Component(c);
     f.Fetch(false);
-    QStringList got{f.Value("强度平均值"), f.Value("强度标准差"), f.Value("强度最小值"), f.Value("强度推定值"),
-                    f.Value("修正后强度")};
+    QStringList got{f.Value("强度平均值"), f.Value("强度标准差"), f.Value("强度最小值"),
+                    f.Value("强度推定值"), f.Value("修正后强度")};
     QCOMPARE(got.join('|'), expected);
 }
 
@@ -154,7 +158,8 @@ void Report_Feed_Test::Rebound_Text() {
     Fixture f;
     QVERIFY(f.Load(All_Fields_Template()));
     R_Component* c = f.project.New_Component();
-    for (int i = 0; i < 16; ++i) c->Area(0).Rebounds[i] = static_cast<uint8_t>(35 + i);
+    for (int i = 0; i < 16; ++i)
+        c->Area(0).Rebounds[i] = static_cast<uint8_t>(35 + i);
     c->Area(0).Depth_Index = 13;
     c->Area(0).Angle_Index = 7;
     c->Area(0).Side_Index = 2;
@@ -193,9 +198,11 @@ void Report_Feed_Test::Out_Of_Range_Labels_Give_Empty_Text() {
 
 void Report_Feed_Test::Template_With_Two_Fields() {
     Fixture f;
-    QVERIFY(f.Load("<table><!--detail--><tr><td>{{构件名称}}</td><td>{{强度推定值}}</td></tr><!--/detail--></table>"));
+    QVERIFY(f.Load(
+        "<table><!--detail--><tr><td>{{构件名称}}</td><td>{{强度推定值}}</td></tr><!--/detail--></table>"));
     int bound = 0;
-    for (Report_Field* slot : f.feed.Get_Fields().Slots) bound += slot != nullptr;
+    for (Report_Field* slot : f.feed.Get_Fields().Slots)
+        bound += slot != nullptr;
     QCOMPARE(bound, 2);
     R_Component* c = f.project.New_Component();
     c->Name = Gbk("梁");

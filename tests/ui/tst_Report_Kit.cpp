@@ -1,6 +1,7 @@
 #include "tst_Report_support.h"
 
 #include "reports/Report_Kit.h"
+#include "reports/Report_Pdf_Text_Map.h"
 #include "reports/Report_Print_Dialog.h"
 
 #include <QPrinter>
@@ -20,23 +21,28 @@ struct Fixture {
     std::filesystem::path Path(const char* name) { return U8_Path(dir.path()) / name; }
     bool Load(const QByteArray& html) {
         Write_File(Path("t.html"), html);
-        if (!kit.Load_From_File(Path("t.html"))) return false;
+        if (!kit.Load_From_File(Path("t.html")))
+            return false;
         kit.Set_Fetch_Begin([this] { next = 0; });
         kit.Set_Fetch_Record([this](bool& end) {
             end = next >= rows.size();
-            if (end) return;
-            if (Report_Field* f = kit.Field_By_Name(QStringLiteral("构件名称"))) f->Set_Text(rows[next]);
-            if (Report_Field* f = kit.Field_By_Name(QStringLiteral("序号"))) f->Set_Integer(next + 1);
+            if (end)
+                return;
+            if (Report_Field* f = kit.Field_By_Name(QStringLiteral("构件名称")))
+                f->Set_Text(rows[next]);
+            if (Report_Field* f = kit.Field_By_Name(QStringLiteral("序号")))
+                f->Set_Integer(next + 1);
             ++next;
         });
         return true;
     }
 };
 
-const QByteArray Long_Template = "<!--page-header--><p>HEAD {{构件名称}} {{页码}}/{{总页数}}</p><!--/page-header-->"
-                                 "<h1>Title</h1><table border=\"1\"><!--detail--><tr><td>row {{序号}} {{构件名称}}</td>"
-                                 "</tr><!--/detail--></table><!--page-footer--><p>FOOT {{页码}} of {{总页数}}</p>"
-                                 "<!--/page-footer-->";
+const QByteArray Long_Template =
+    "<!--page-header--><p>HEAD {{构件名称}} {{页码}}/{{总页数}}</p><!--/page-header-->"
+    "<h1>Title</h1><table border=\"1\"><!--detail--><tr><td>row {{序号}} {{构件名称}}</td>"
+    "</tr><!--/detail--></table><!--page-footer--><p>FOOT {{页码}} of {{总页数}}</p>"
+    "<!--/page-footer-->";
 
 } // namespace
 
@@ -52,13 +58,15 @@ private slots:
     void Page_Numbers_Without_A_Footer();
     void Pdf_Write_Failures_Keep_Files();
     void Print_Goes_Through_The_Dialog();
+    void Pdf_Text_Names_Ideographs_Not_Radicals();
 };
 
 void Report_Kit_Test::Band_Repeats_And_Outside_Fields_Take_First_Record() {
     Fixture f;
-    QVERIFY(f.Load("<p>{{构件名称}}</p><!--detail-->[{{序号}}:{{构件名称}}]<!--/detail--><p>{{ 构件名称 }}{{未知}}</p>"));
-    QCOMPARE(f.kit.Template().Field_Names(), (QStringList{QStringLiteral("构件名称"), QStringLiteral("序号"),
-                                                          QStringLiteral("未知")}));
+    QVERIFY(f.Load("<p>{{构件名称}}</p><!--detail-->[{{序号}}:{{构件名称}}]<!--/detail--><p>{{ 构件名称 "
+                   "}}{{未知}}</p>"));
+    QCOMPARE(f.kit.Template().Field_Names(),
+             (QStringList{QStringLiteral("构件名称"), QStringLiteral("序号"), QStringLiteral("未知")}));
     QVERIFY(f.kit.Field_By_Name(QStringLiteral("工程名称")) == nullptr);
     f.rows = {"A", "B", "C"};
     f.kit.Fetch_All();
@@ -88,7 +96,8 @@ void Report_Kit_Test::Refused_Templates_data() {
     QTest::newRow("band not closed") << QByteArray("<!--detail--><p>x</p>");
     QTest::newRow("band close alone") << QByteArray("<p>x</p><!--/detail-->");
     QTest::newRow("two bands") << QByteArray("<!--detail-->a<!--/detail--><!--detail-->b<!--/detail-->");
-    QTest::newRow("band in header") << QByteArray("<!--page-header--><!--detail-->a<!--/detail--><!--/page-header-->");
+    QTest::newRow("band in header") << QByteArray(
+        "<!--page-header--><!--detail-->a<!--/detail--><!--/page-header-->");
     QTest::newRow("footer not closed") << QByteArray("<!--page-footer-->x");
     QTest::newRow("not UTF-8") << QByteArray("<p>\xb9\xb9\xbc\xfe</p>"); // GBK bytes
 }
@@ -120,14 +129,17 @@ void Report_Kit_Test::Failed_Load_Forgets_The_Previous_Template() {
 void Report_Kit_Test::Header_And_Footer_On_Every_Page() {
     Fixture f;
     QVERIFY(f.Load(Long_Template));
-    for (int i = 0; i < 150; ++i) f.rows << QStringLiteral("构件%1").arg(i);
+    for (int i = 0; i < 150; ++i)
+        f.rows << QStringLiteral("构件%1").arg(i);
     QVERIFY(f.kit.Render_Pdf(f.Path("long.pdf")));
     QStringList pages = Pdf_Text(f.Path("long.pdf")).split('\f', Qt::SkipEmptyParts);
     QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
     const int count = static_cast<int>(pages.size());
     for (int p = 0; p < count; ++p) {
-        QVERIFY2(pages[p].contains(QStringLiteral("HEAD 构件0 %1/%2").arg(p + 1).arg(count)), qPrintable(pages[p]));
-        QVERIFY2(pages[p].contains(QStringLiteral("FOOT %1 of %2").arg(p + 1).arg(count)), qPrintable(pages[p]));
+        QVERIFY2(pages[p].contains(QStringLiteral("HEAD 构件0 %1/%2").arg(p + 1).arg(count)),
+                 qPrintable(pages[p]));
+        QVERIFY2(pages[p].contains(QStringLiteral("FOOT %1 of %2").arg(p + 1).arg(count)),
+                 qPrintable(pages[p]));
     }
     QVERIFY(pages.join("").contains(QStringLiteral("row 150 构件149")));
     QCOMPARE(pages.join("").count(QStringLiteral("Title")), 1);
@@ -136,11 +148,13 @@ void Report_Kit_Test::Header_And_Footer_On_Every_Page() {
 void Report_Kit_Test::Page_Numbers_Without_A_Footer() {
     Fixture f;
     QVERIFY(f.Load("<!--detail--><p>{{构件名称}}</p><!--/detail-->"));
-    for (int i = 0; i < 120; ++i) f.rows << QStringLiteral("line %1").arg(i);
+    for (int i = 0; i < 120; ++i)
+        f.rows << QStringLiteral("line %1").arg(i);
     QVERIFY(f.kit.Render_Pdf(f.Path("plain.pdf")));
     QStringList pages = Pdf_Text(f.Path("plain.pdf")).split('\f', Qt::SkipEmptyParts);
     QVERIFY(pages.size() >= 2);
-    QVERIFY2(Squeezed(pages[1]).contains(QStringLiteral("第2页共%1页").arg(pages.size())), qPrintable(pages[1]));
+    QVERIFY2(Squeezed(pages[1]).contains(QStringLiteral("第2页共%1页").arg(pages.size())),
+             qPrintable(pages[1]));
 }
 
 void Report_Kit_Test::Pdf_Write_Failures_Keep_Files() {
@@ -155,7 +169,8 @@ void Report_Kit_Test::Pdf_Write_Failures_Keep_Files() {
     // Only the target itself is left behind after a good write: no temporary files.
     QVERIFY(f.kit.Render_Pdf(f.Path("r.pdf")));
     int entries = 0;
-    for (auto& e : std::filesystem::directory_iterator(U8_Path(f.dir.path()))) entries += e.is_regular_file();
+    for (auto& e : std::filesystem::directory_iterator(U8_Path(f.dir.path())))
+        entries += e.is_regular_file();
     QCOMPARE(entries, 2); // t.html and r.pdf
 }
 
@@ -177,6 +192,29 @@ void Report_Kit_Test::Print_Goes_Through_The_Dialog() {
     Report_Print_Dialog::Install({});
     QCOMPARE(asked, 2);
     QVERIFY(Pdf_Text(f.Path("printed.pdf")).contains("printed X"));
+}
+
+void Report_Kit_Test::Pdf_Text_Names_Ideographs_Not_Radicals() {
+    QCOMPARE(Report_Pdf_Text_Map::Ideograph_For(0x2F2F), char32_t(0x5DE5)); // ⼯ -> 工
+    QCOMPARE(Report_Pdf_Text_Map::Ideograph_For(0x2EDA), char32_t(0x9875)); // ⻚ -> 页 (from the face)
+    QByteArray map = "1 0 obj\nbeginbfrange\n<0001> <0003> [<2F2F> <0041> <2EDA> ]\n<0004> <0004> <2F2F>\n"
+                     "<0005> <0006> <2F2F>\nendbfrange\nbeginbfchar\n<0007> <2F2F>\nendbfchar\n<2F2F>\n";
+    const qsizetype size = map.size();
+    QCOMPARE(Report_Pdf_Text_Map::Fix_Radicals(map), 4);
+    QCOMPARE(map.size(), size); // nothing moves
+    QVERIFY(map.contains("[<5DE5> <0041> <9875> ]"));
+    QVERIFY(map.contains("<0004> <0004> <5DE5>"));
+    QVERIFY(map.contains("<0005> <0006> <2F2F>")); // a run of codes is not a single character
+    QVERIFY(map.contains("<0007> <5DE5>"));
+    QVERIFY(map.endsWith("endbfchar\n<2F2F>\n"));
+
+    Fixture f;
+    QVERIFY(f.Load("<!--detail--><p>{{构件名称}}</p><!--/detail-->"));
+    const QString text = QStringLiteral("工程 中心 第一页 日期 八层 混凝土 长度 马道");
+    f.rows = {text};
+    QVERIFY(f.kit.Render_Pdf(f.Path("cjk.pdf")));
+    QVERIFY2(Squeezed(Pdf_Text(f.Path("cjk.pdf"))).contains(Squeezed(text)),
+             qPrintable(Pdf_Text(f.Path("cjk.pdf"))));
 }
 
 QTEST_MAIN(Report_Kit_Test)

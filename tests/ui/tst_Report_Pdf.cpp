@@ -32,7 +32,8 @@ struct Fixture {
             fs::copy_file(pdf, U8_Path(qEnvironmentVariable("QX580_KEEP_PDF")) / name,
                           fs::copy_options::overwrite_existing);
         QStringList pages = Pdf_Text(pdf).split('\f', Qt::SkipEmptyParts);
-        for (QString& page : pages) page = Squeezed(page);
+        for (QString& page : pages)
+            page = Squeezed(page);
         return pages;
     }
 };
@@ -45,6 +46,7 @@ private slots:
     void Demo_Project_Reports();
     void Bundled_Component_Report();
     void Bundled_Area_Reports();
+    void Long_Area_Report_Repeats_Its_Table_Head();
     void Template_Missing_Most_Fields();
     void Nothing_Written_When_Refused();
 };
@@ -71,11 +73,13 @@ void Report_Pdf_Test::Bundled_Component_Report() {
     for (const char* expected :
          {"回弹法检测混凝土抗压强度报告", "工程名称滨江花园3#楼主体结构", "委托单位南京滨江置业有限公司",
           "施工单位中建八局第三建设有限公司", "检测依据JGJ/T23-2011", "仪器型号QX580", "仪器编号QX580-1024",
-          "结构类型框架", "报告编号:HT-2026-0158",
+          "结构类型框架", "报告编号：HT-2026-0158",
           // row 1, then row 3 with its uncomputed mean and deviation and a low minimum
           "13F-KZ1框架柱1035.21.8432.032.21.0统一2011.CUR2026-12-15",
-          "34F-B1楼板4-.--.-<10.034.21.0统一2011.CUR2026-12-15", "检测:", "审核:", "批准:", "第1页共1页"}) {
-        QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(QString::fromUtf8(expected) + "\n" + text));
+          "34F-B1楼板4-.--.-<10.034.21.0统一2011.CUR2026-12-15", "检测：", "审核：", "批准：",
+          "第1页共1页"}) {
+        QVERIFY2(text.contains(QString::fromUtf8(expected)),
+                 qPrintable(QString::fromUtf8(expected) + "\n" + text));
     }
     QVERIFY(!text.contains(QStringLiteral("3F-KL2")));
 }
@@ -84,7 +88,8 @@ void Report_Pdf_Test::Bundled_Area_Reports() {
     Fixture f;
     f.config.Default_Print_Template = 1;
     R_Component* first = f.project.Get_Component(0);
-    for (int i = 0; i < 16; ++i) first->Area(0).Rebounds[i] = static_cast<uint8_t>(35 + i);
+    for (int i = 0; i < 16; ++i)
+        first->Area(0).Rebounds[i] = static_cast<uint8_t>(35 + i);
     first->Area(1).Strength_Corrected = 61.0f;
     QStringList pages = f.Render("area.pdf");
     QVERIFY(f.messages.isEmpty());
@@ -102,10 +107,35 @@ void Report_Pdf_Test::Bundled_Area_Reports() {
     QVERIFY(pages[2].contains(QStringLiteral("第1页共1页")));
 }
 
+void Report_Pdf_Test::Long_Area_Report_Repeats_Its_Table_Head() {
+    Fixture f;
+    f.config.Default_Print_Template = 1;
+    R_Component* c = f.project.Get_Component(0);
+    while (c->Add_Area()) {
+    }
+    for (unsigned a = 0; a < c->Get_Areas_Number(); ++a)
+        Fill_Area(c->Area(a), 40, 30.0f + a * 0.1f);
+    f.project.Get_Component(1)->Set_Checked(false);
+    f.project.Get_Component(2)->Set_Checked(false);
+    QStringList pages = f.Render("long-area.pdf");
+    QVERIFY(pages.size() >= 2);
+    const int count = static_cast<int>(pages.size());
+    for (int p = 0; p < count; ++p) {
+        QVERIFY(pages[p].contains(QStringLiteral("构件：3F-KZ1框架柱"))); // page header
+        QVERIFY(pages[p].contains(QStringLiteral("测区值")) &&
+                pages[p].contains(QStringLiteral("修正后强度"))); // head
+        QVERIFY(pages[p].contains(QStringLiteral("第%1页共%2页").arg(p + 1).arg(count)));
+    }
+    QCOMPARE(pages.join("").count(QStringLiteral("侧面")), 50);
+    // A row is never cut in two: the last row comes whole, after every other.
+    QVERIFY(pages.last().contains(QStringLiteral("50404244414340424441434042444143401.00侧面42.034.9")));
+}
+
 void Report_Pdf_Test::Template_Missing_Most_Fields() {
     Fixture f;
-    Write_File(f.home / "Report" / fs::path(u8"构件") / "mini",
-               "<h1>简表</h1><table border=\"1\"><!--detail--><tr><td>{{构件名称}}</td></tr><!--/detail--></table>");
+    Write_File(
+        f.home / "Report" / fs::path(u8"构件") / "mini",
+        "<h1>简表</h1><table border=\"1\"><!--detail--><tr><td>{{构件名称}}</td></tr><!--/detail--></table>");
     f.config.Component_Template = "mini";
     QStringList pages = f.Render("mini.pdf");
     QVERIFY(f.messages.isEmpty());
@@ -116,7 +146,8 @@ void Report_Pdf_Test::Template_Missing_Most_Fields() {
 
 void Report_Pdf_Test::Nothing_Written_When_Refused() {
     Fixture f;
-    for (int i = 0; i < 3; ++i) f.project.Get_Component(i)->Set_Checked(false);
+    for (int i = 0; i < 3; ++i)
+        f.project.Get_Component(i)->Set_Checked(false);
     QVERIFY(f.Render("none.pdf").isEmpty());
     QCOMPARE(f.messages, QStringList{QStringLiteral("请至少选取一个构件进行此操作。")});
     QVERIFY(!fs::exists(f.home / "none.pdf"));

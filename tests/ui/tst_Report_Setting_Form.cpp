@@ -34,14 +34,12 @@ struct Fixture {
         again.Load_Config();
         return again;
     }
-    // The configuration writer belongs to the settings file; until it writes, only the
-    // in-memory half of these checks can run.
-    bool Writes_Ini() { return config.Save_Config() && fs::exists(Ini()); }
 };
 
 QStringList Items(const QComboBox* list) {
     QStringList items;
-    for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
+    for (int i = 0; i < list->count(); ++i)
+        items << list->itemText(i);
     return items;
 }
 
@@ -64,7 +62,8 @@ void Report_Setting_Form_Test::Layout() {
     QCOMPARE(form.windowTitle(), QStringLiteral("报表设置"));
     QCOMPARE(Items(form.Default_Print_Template_Cb), (QStringList{"只打印构件", "只打印测区"}));
     QCOMPARE(form.OK_Btn->text(), QStringLiteral("确   定"));
-    for (QComboBox* list : {form.Default_Print_Template_Cb, form.Area_Template_Cb, form.Component_Template_Cb})
+    for (QComboBox* list :
+         {form.Default_Print_Template_Cb, form.Area_Template_Cb, form.Component_Template_Cb})
         QVERIFY(!list->isEditable());
     for (QLineEdit* edit : {form.Page_Header_Txt, form.Page_Footer_Txt}) {
         QVERIFY(!edit->isEnabled());
@@ -79,7 +78,6 @@ void Report_Setting_Form_Test::Configured_Name_Missing_Takes_The_First_File() {
     Write_File(f.Area_Folder() / fs::path(u8"乙模版"), "<p>b</p>");
     Write_File(f.Area_Folder() / ".hidden", "x");
     fs::create_directory(f.Area_Folder() / "folder");
-    const bool writes = f.Writes_Ini();
     std::vector<std::string> listed = Report_Template_Files::List(f.Area_Folder());
     QCOMPARE(listed.size(), std::size_t(2));
 
@@ -90,7 +88,6 @@ void Report_Setting_Form_Test::Configured_Name_Missing_Takes_The_First_File() {
     QCOMPARE(form.Area_Template_Cb->currentIndex(), 0);
     QCOMPARE(f.config.Area_Template, listed.front()); // the first the file system reports
     QCOMPARE(f.config.Component_Template, Gbk("默认模版"));
-    if (!writes) QSKIP("Config.ini is not written yet");
     QCOMPARE(f.Reread().Area_Template, listed.front());
 }
 
@@ -125,13 +122,13 @@ void Report_Setting_Form_Test::Empty_Folder_Leaves_The_Name_Empty() {
     TReport_Print_Preview preview;
     f.prompts.Shown.clear();
     Report_Commands::Print_ActExecute({project, f.config, f.prompts, preview, {}});
-    QCOMPARE(f.prompts.Shown, QStringList{QStringLiteral("构件打印模版[]不存在，请在[报表设置]中选择其他模版。")});
+    QCOMPARE(f.prompts.Shown,
+             QStringList{QStringLiteral("构件打印模版[]不存在，请在[报表设置]中选择其他模版。")});
 }
 
 void Report_Setting_Form_Test::OK_Stores_The_Choices() {
     Fixture f;
     Write_File(f.Area_Folder() / fs::path(u8"第二个"), "<p>b</p>");
-    const bool writes = f.Writes_Ini();
     TReport_Setting_Form form(f.config);
     form.Initialise();
     form.Default_Print_Template_Cb->setCurrentIndex(1);
@@ -141,7 +138,6 @@ void Report_Setting_Form_Test::OK_Stores_The_Choices() {
     QVERIFY(form.isHidden());
     QCOMPARE(f.config.Default_Print_Template, 1);
     QCOMPARE(f.config.Area_Template, Gbk("第二个"));
-    if (!writes) QSKIP("Config.ini is not written yet");
     QVERIFY(Read_File(f.Ini()).contains(Gbk("默认模板=1").c_str()));
     QCOMPARE(f.Reread().Get_Default_Print_Template(), 1);
 }
@@ -152,6 +148,7 @@ void Report_Setting_Form_Test::Close_Box_Keeps_The_Configuration() {
     TReport_Setting_Form form(f.config);
     form.Initialise();
     const QByteArray before = Read_File(f.Ini());
+    QVERIFY(before.contains(Gbk("[系统设置]").c_str()));
     const std::string area = f.config.Area_Template;
     form.show();
     form.Default_Print_Template_Cb->setCurrentIndex(1);

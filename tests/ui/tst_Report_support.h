@@ -18,7 +18,9 @@
 
 namespace Report_Test {
 
-inline std::filesystem::path U8_Path(const QString& text) { return std::filesystem::path(text.toStdU16String()); }
+inline std::filesystem::path U8_Path(const QString& text) {
+    return std::filesystem::path(text.toStdU16String());
+}
 
 inline void Write_File(const std::filesystem::path& path, const QByteArray& bytes) {
     std::filesystem::create_directories(path.parent_path());
@@ -32,14 +34,16 @@ inline QByteArray Read_File(const std::filesystem::path& path) {
 }
 
 inline std::filesystem::path Bundled_Template(const char* kind_utf8) {
-    return std::filesystem::path(QX580_SOURCE_DIR) / "data/home/Report" / std::filesystem::path(std::u8string(
-               reinterpret_cast<const char8_t*>(kind_utf8))) / std::filesystem::path(u8"默认模版");
+    return std::filesystem::path(QX580_SOURCE_DIR) / "data/home/Report" /
+           std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(kind_utf8))) /
+           std::filesystem::path(u8"默认模版");
 }
 
 // A home folder holding the bundled templates, with the configuration pointed at it.
 inline void Make_Home(const std::filesystem::path& home, Rebound_Tester_Config& config) {
     for (const char* kind : {"构件", "测区"}) {
-        auto folder = home / "Report" / std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(kind)));
+        auto folder =
+            home / "Report" / std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(kind)));
         std::filesystem::create_directories(folder);
         std::filesystem::copy_file(Bundled_Template(kind), folder / std::filesystem::path(u8"默认模版"),
                                    std::filesystem::copy_options::overwrite_existing);
@@ -49,7 +53,8 @@ inline void Make_Home(const std::filesystem::path& home, Rebound_Tester_Config& 
 }
 
 inline void Fill_Area(R_Area& area, int base, float strength) {
-    for (int i = 0; i < 16; ++i) area.Rebounds[i] = static_cast<uint8_t>(base + (i * 7) % 5);
+    for (int i = 0; i < 16; ++i)
+        area.Rebounds[i] = static_cast<uint8_t>(base + (i * 7) % 5);
     area.Depth_Index = 3;
     area.Angle_Index = 0;
     area.Side_Index = 0;
@@ -87,8 +92,10 @@ inline void Make_Demo_Project(Rebound_Project& project) {
         component->Certificate_Serial = "SG-3321";
         component->Strength_Grade = 2;
         component->Pump_Tag = 1;
-        while (component->Get_Areas_Number() < static_cast<unsigned>(areas[c])) component->Add_Area();
-        for (int a = 0; a < areas[c]; ++a) Fill_Area(component->Area(a), 36 + a % 4 + c, 32.0f + a * 0.7f + c);
+        while (component->Get_Areas_Number() < static_cast<unsigned>(areas[c]))
+            component->Add_Area();
+        for (int a = 0; a < areas[c]; ++a)
+            Fill_Area(component->Area(a), 36 + a % 4 + c, 32.0f + a * 0.7f + c);
         component->Depth_Avg_Index = 3;
         component->Strength_Avg = 35.2f + c;
         component->Strength_Sd = 1.84f;
@@ -98,32 +105,22 @@ inline void Make_Demo_Project(Rebound_Project& project) {
     }
 }
 
-// The CJK faces share one glyph between an ideograph and its radical form, and the PDF's text map
-// names the radical: fold those back so the checks read the characters that were printed.
-inline QString Fold_Radicals(QString text) {
-    text = text.normalized(QString::NormalizationForm_KC, QChar::Unicode_9_0);
-    static const QString from = QStringLiteral("⻚⻓⻘⻝⻜⻢⻋⻉⻅⻔⻛⻥⻦⻬⻳⻩⻆⻊⻣⻤⻨⻰⻮");
-    static const QString to = QStringLiteral("页长青食飞马车贝见门风鱼鸟齐龟黄角足骨鬼麦龙齿");
-    for (qsizetype i = 0; i < from.size(); ++i) text.replace(from[i], to[i]);
-    return text;
-}
-
 // Without blanks: the text extraction drops or adds blanks around Chinese characters.
 inline QString Squeezed(QString text) {
     text.remove(QRegularExpression(QStringLiteral("[ \\t\\n]")));
     return text;
 }
 
-// The text of a PDF as pdftotext gives it (pages separated by form feeds), in compatibility form
-// (full-width punctuation as ASCII).
+// The text of a PDF as pdftotext gives it (pages separated by form feeds).
 inline QString Pdf_Text(const std::filesystem::path& pdf, bool layout = false) {
     QProcess process;
     QStringList args;
-    if (layout) args << "-layout";
+    if (layout)
+        args << "-layout";
     args << QString::fromStdU16String(pdf.u16string()) << "-";
     process.start("pdftotext", args);
     process.waitForFinished(60000);
-    return Fold_Radicals(QString::fromUtf8(process.readAllStandardOutput()));
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 } // namespace Report_Test
