@@ -22,8 +22,8 @@ QWidget* Areas_Grid_Delegate::createEditor(QWidget* parent, const QStyleOptionVi
     QPersistentModelIndex where(index);
     connect(editor, &QLineEdit::textEdited, this,
             [this, editor, where](const QString& text) { Report(editor, where, text); });
-    connect(editor, &QObject::destroyed, this, [this, editor] {
-        if (Open_Editor.isNull() || Open_Editor.data() == editor)
+    connect(editor, &QObject::destroyed, this, [this](QObject* gone) {
+        if (Open_Editor.isNull() || Open_Editor.data() == gone)
             Open_Index = QPersistentModelIndex();
     });
     return editor;
@@ -56,8 +56,8 @@ void Areas_Grid_Delegate::Report(QLineEdit* editor, const QModelIndex& index, co
 void Areas_Grid_Delegate::Set_Editor_Text(const QString& text) {
     if (Open_Editor.isNull())
         return;
-    Open_Editor->setText(text);
-    Open_Editor->setProperty(Seen_Text, text);
+    Editor()->setText(text);
+    Editor()->setProperty(Seen_Text, text);
 }
 
 void Areas_Grid_Delegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
