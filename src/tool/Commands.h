@@ -10,7 +10,7 @@ struct Tool_Command {
     const char* Name;
     const char* Summary;
     const char* Help; // usage and options, printed by "<command> --help"
-    std::vector<Option_Spec> Options;
+    std::vector<Option_Def> Options;
     int (*Run)(const Tool_Context& tool, const Tool_Args& args);
 };
 
