@@ -49,7 +49,8 @@ struct Bench_Window {
             R_Component* c = Form->Project().New_Component();
             c->Name = "KZ-" + std::to_string(i + 1);
             c->Curve_File = Gbk("统一2011.CUR");
-            while (c->Get_Areas_Number() < areas) c->Add_Area();
+            while (c->Get_Areas_Number() < areas)
+                c->Add_Area();
         }
     }
     Silent_Prompts Prompts;
@@ -84,7 +85,8 @@ void BM_Reading_Keystroke(benchmark::State& state) {
     int typed = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        if (++typed % 700 == 0) restart(); // before the last row is reached
+        if (++typed % 700 == 0)
+            restart(); // before the last row is reached
         QTest::keyClick(w.Form->Grid_Delegate->Editor(), Qt::Key_4);
         state.ResumeTiming();
         QTest::keyClick(w.Form->Grid_Delegate->Editor(), Qt::Key_7);
@@ -113,7 +115,8 @@ BENCHMARK(BM_Plain_Edit_Keystroke)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -53,9 +53,9 @@ bool Write_Bytes(const fs::path& target, const std::string& bytes) {
 }
 
 // "r1,...,r16[:angle:side:depth]" into an area element.
-bool Parse_Area(const std::string& spec, _TESTAREA& area, std::string& error) {
+bool Parse_Area(const std::string& area_text, _TESTAREA& area, std::string& error) {
     std::vector<std::string> parts;
-    std::stringstream in(spec);
+    std::stringstream in(area_text);
     for (std::string part; std::getline(in, part, ':');)
         parts.push_back(part);
     std::vector<std::string> readings;
@@ -63,7 +63,7 @@ bool Parse_Area(const std::string& spec, _TESTAREA& area, std::string& error) {
     for (std::string r; std::getline(list, r, ',');)
         readings.push_back(r);
     if (readings.size() != 16 || parts.size() > 4) {
-        error = "area '" + spec + "' needs sixteen readings and at most three codes";
+        error = "area '" + area_text + "' needs sixteen readings and at most three codes";
         return false;
     }
     for (int i = 0; i < 16; ++i) {
@@ -188,10 +188,4 @@ int Run_Make_Cmp(const Tool_Context& tool, const Tool_Args& args) {
     }
     Print_Written(tool, "component_file", args.Positional[0], static_cast<long long>(bytes.str().size()));
     return Exit_Ok;
-}
-
-int Run_Render(const Tool_Context& tool, const Tool_Args&) {
-    // The report layer brings Render_Pdf; until then the command only says so.
-    tool.Error("render: report rendering is not available in this build yet");
-    return Exit_Usage;
 }

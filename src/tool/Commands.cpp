@@ -2,9 +2,9 @@
 
 namespace {
 
-const Option_Spec Home{"--home", nullptr, true};
-const Option_Spec Help{"--help", "-h", false};
-const Option_Spec Curve_Dir{"--curve-dir", nullptr, true};
+const Option_Def Home{"--home", nullptr, true};
+const Option_Def Help{"--help", "-h", false};
+const Option_Def Curve_Dir{"--curve-dir", nullptr, true};
 
 } // namespace
 
@@ -51,8 +51,8 @@ const std::vector<Tool_Command>& Tool_Commands() {
          "write an instrument component file (*.cmp)",
          "usage: qx580-tool make-cmp [--home DIR] OUT.cmp [--name NAME] [--date YYYY-MM-DD]\n"
          "         [--device-type TEXT] [--device-num TEXT] [--curve FILE.CUR] [--grade 0-8]\n"
-         "         [--pump 0|1] [--style 0-2] [--depth-avg CODE] --area SPEC...\n"
-         "  SPEC is sixteen readings separated by commas, optionally followed by\n"
+         "         [--pump 0|1] [--style 0-2] [--depth-avg CODE] --area AREA...\n"
+         "  AREA is sixteen readings separated by commas, optionally followed by\n"
          "  :ANGLE:SIDE:DEPTH codes, for instance 30,31,...,45:0:0:3. At most 50 areas.\n",
          {Home,
           Help,
@@ -67,12 +67,16 @@ const std::vector<Tool_Command>& Tool_Commands() {
           {"--depth-avg", nullptr, true},
           {"--area", nullptr, true}},
          Run_Make_Cmp},
-        {"render",
-         "render a report to PDF (not available yet)",
-         "usage: qx580-tool render ...\n"
-         "  Report rendering comes with the report layer; this build cannot render yet.\n",
-         {Home, Help},
-         Run_Render},
+        {"report",
+         "render the configured reports to one PDF file",
+         "usage: qx580-tool report [--home DIR] --pdf OUT.pdf [--all] FILE...\n"
+         "  Reads the files as dump does and renders what the print command would print: the\n"
+         "  component report of the ticked components, or one area report per ticked component\n"
+         "  (Setting/Config.ini below the home directory chooses, with the templates of\n"
+         "  Report/构件 and Report/测区). --all ticks every component first. The print command's\n"
+         "  messages go to standard error.\n",
+         {Home, Help, {"--pdf", nullptr, true}, {"--all", nullptr, false}},
+         Run_Report},
     };
     return commands;
 }

@@ -10,7 +10,7 @@ struct Tool_Command {
     const char* Name;
     const char* Summary;
     const char* Help; // usage and options, printed by "<command> --help"
-    std::vector<Option_Spec> Options;
+    std::vector<Option_Def> Options;
     int (*Run)(const Tool_Context& tool, const Tool_Args& args);
 };
 
@@ -25,4 +25,4 @@ int Run_Batch_Command(const Tool_Context& tool, const Tool_Args& args);
 int Run_Import(const Tool_Context& tool, const Tool_Args& args);
 int Run_Make_Curve(const Tool_Context& tool, const Tool_Args& args);
 int Run_Make_Cmp(const Tool_Context& tool, const Tool_Args& args);
-int Run_Render(const Tool_Context& tool, const Tool_Args& args);
+int Run_Report(const Tool_Context& tool, const Tool_Args& args);

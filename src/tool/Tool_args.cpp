@@ -2,8 +2,8 @@
 
 namespace {
 
-const Option_Spec* Find(const std::vector<Option_Spec>& specs, const std::string& arg) {
-    for (const Option_Spec& s : specs) {
+const Option_Def* Find(const std::vector<Option_Def>& defs, const std::string& arg) {
+    for (const Option_Def& s : defs) {
         if (arg == s.Name || (s.Alias && arg == s.Alias))
             return &s;
     }
@@ -12,7 +12,7 @@ const Option_Spec* Find(const std::vector<Option_Spec>& specs, const std::string
 
 } // namespace
 
-bool Tool_Args::Parse(const std::vector<std::string>& args, const std::vector<Option_Spec>& specs,
+bool Tool_Args::Parse(const std::vector<std::string>& args, const std::vector<Option_Def>& defs,
                       std::string& error) {
     bool options_ended = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -33,22 +33,22 @@ bool Tool_Args::Parse(const std::vector<std::string>& args, const std::vector<Op
             value = arg.substr(eq + 1);
             inline_value = true;
         }
-        const Option_Spec* spec = Find(specs, name);
-        if (!spec) {
+        const Option_Def* def = Find(defs, name);
+        if (!def) {
             error = "unknown option '" + name + "'";
             return false;
         }
-        if (spec->Takes_Value && !inline_value) {
+        if (def->Takes_Value && !inline_value) {
             if (i + 1 >= args.size()) {
                 error = "option '" + name + "' needs a value";
                 return false;
             }
             value = args[++i];
-        } else if (!spec->Takes_Value && inline_value) {
+        } else if (!def->Takes_Value && inline_value) {
             error = "option '" + name + "' takes no value";
             return false;
         }
-        Options[spec->Name].push_back(value);
+        Options[def->Name].push_back(value);
     }
     return true;
 }

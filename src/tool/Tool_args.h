@@ -5,7 +5,7 @@
 #include <vector>
 
 // One option a command accepts: "--name" (and an optional short alias), with or without a value.
-struct Option_Spec {
+struct Option_Def {
     const char* Name;
     const char* Alias;
     bool Takes_Value;
@@ -15,7 +15,7 @@ struct Option_Spec {
 class Tool_Args {
 public:
     // False, with the reason in `error`, for an unknown option or a missing value.
-    bool Parse(const std::vector<std::string>& args, const std::vector<Option_Spec>& specs,
+    bool Parse(const std::vector<std::string>& args, const std::vector<Option_Def>& defs,
                std::string& error);
 
     bool Has(const std::string& name) const { return Options.count(name) != 0; }

@@ -37,7 +37,8 @@ QPixmap Product_Picture(QSize size) {
 } // namespace
 
 TAbout_Form::TAbout_Form(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
       ui(std::make_unique<Ui::TAbout_Form>()) {
     ui->setupUi(this);
     QPalette white = ui->About_Panel->palette();
@@ -50,8 +51,9 @@ TAbout_Form::TAbout_Form(QWidget* parent)
     name_font.setBold(true);
     ui->Product_Name->setFont(name_font);
     ui->Version_Lbl->setText(Version_Text());
-    ui->Contact_Lbl->setText(QStringLiteral("技术支持：请联系您的仪器供应商，或发送邮件至检测室软件组。\n"
-                                            "本软件按 JGJ/T23-2011《回弹法检测混凝土抗压强度技术规程》计算。"));
+    ui->Contact_Lbl->setText(
+        QStringLiteral("技术支持：请联系您的仪器供应商，或发送邮件至检测室软件组。\n"
+                       "本软件按 JGJ/T23-2011《回弹法检测混凝土抗压强度技术规程》计算。"));
     ui->Table_Note_Lbl->setText(
         QStringLiteral("注意：内置测强换算表中有部分行是插值得到的，尚待与 JGJ/T23-2011 附录 A 逐行核对；"
                        "正式报告前请以规程原表为准。"));
@@ -60,4 +62,6 @@ TAbout_Form::TAbout_Form(QWidget* parent)
 
 TAbout_Form::~TAbout_Form() = default;
 
-QString TAbout_Form::Version_Text() { return QStringLiteral("版本 %1").arg(QStringLiteral(QX580_VERSION)); }
+QString TAbout_Form::Version_Text() {
+    return QStringLiteral("版本 %1").arg(QStringLiteral(QX580_VERSION));
+}

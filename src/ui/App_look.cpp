@@ -13,7 +13,8 @@ namespace App_Look {
 
 void Apply() {
     static bool applied = false;
-    if (applied || !qApp) return;
+    if (applied || !qApp)
+        return;
     applied = true;
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QPalette p;
@@ -41,7 +42,8 @@ void Apply() {
 
 QIcon Icon(const char* theme_name, const QString& glyph, const QColor& colour) {
     const QString name = QString::fromLatin1(theme_name);
-    if (QIcon::hasThemeIcon(name)) return QIcon::fromTheme(name);
+    if (QIcon::hasThemeIcon(name))
+        return QIcon::fromTheme(name);
     QPixmap badge(24, 24);
     badge.fill(Qt::transparent);
     QPainter painter(&badge);
@@ -60,7 +62,8 @@ QIcon Icon(const char* theme_name, const QString& glyph, const QColor& colour) {
 
 QIcon Icon(const char* theme_name, int standard_pixmap) {
     const QString name = QString::fromLatin1(theme_name);
-    if (QIcon::hasThemeIcon(name)) return QIcon::fromTheme(name);
+    if (QIcon::hasThemeIcon(name))
+        return QIcon::fromTheme(name);
     return QApplication::style()->standardIcon(static_cast<QStyle::StandardPixmap>(standard_pixmap));
 }
 

@@ -22,8 +22,9 @@ QWidget* Areas_Grid_Delegate::createEditor(QWidget* parent, const QStyleOptionVi
     QPersistentModelIndex where(index);
     connect(editor, &QLineEdit::textEdited, this,
             [this, editor, where](const QString& text) { Report(editor, where, text); });
-    connect(editor, &QObject::destroyed, this, [this, editor] {
-        if (Open_Editor.isNull() || Open_Editor.data() == editor) Open_Index = QPersistentModelIndex();
+    connect(editor, &QObject::destroyed, this, [this](QObject* gone) {
+        if (Open_Editor.isNull() || Open_Editor.data() == gone)
+            Open_Index = QPersistentModelIndex();
     });
     return editor;
 }
@@ -36,23 +37,27 @@ void Areas_Grid_Delegate::setEditorData(QWidget* editor, const QModelIndex& inde
     line->selectAll();
 }
 
-void Areas_Grid_Delegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+void Areas_Grid_Delegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                       const QModelIndex& index) const {
     auto* line = static_cast<QLineEdit*>(editor);
     const QString text = line->text();
     const QVariant seen = line->property(Seen_Text);
     model->setData(index, text, Qt::EditRole);
-    if (!seen.isValid() || seen.toString() != text) Report(line, index, text);
+    if (!seen.isValid() || seen.toString() != text)
+        Report(line, index, text);
 }
 
 void Areas_Grid_Delegate::Report(QLineEdit* editor, const QModelIndex& index, const QString& text) const {
     editor->setProperty(Seen_Text, text);
-    if (On_Edit && index.isValid()) On_Edit(index.column(), index.row() + 1, text);
+    if (On_Edit && index.isValid())
+        On_Edit(index.column(), index.row() + 1, text);
 }
 
 void Areas_Grid_Delegate::Set_Editor_Text(const QString& text) {
-    if (Open_Editor.isNull()) return;
-    Open_Editor->setText(text);
-    Open_Editor->setProperty(Seen_Text, text);
+    if (Open_Editor.isNull())
+        return;
+    Editor()->setText(text);
+    Editor()->setProperty(Seen_Text, text);
 }
 
 void Areas_Grid_Delegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -70,7 +75,8 @@ void Areas_Grid_Delegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         painter->fillRect(option.rect, palette.base());
     painter->setPen(selected ? palette.highlightedText().color() : palette.text().color());
     painter->setFont(option.font);
-    painter->drawText(option.rect, Qt::AlignCenter | Qt::TextSingleLine, index.data(Qt::DisplayRole).toString());
+    painter->drawText(option.rect, Qt::AlignCenter | Qt::TextSingleLine,
+                      index.data(Qt::DisplayRole).toString());
     if (option.state & QStyle::State_HasFocus) {
         painter->setPen(QPen(palette.highlight().color(), 1, Qt::DotLine));
         painter->drawRect(option.rect.adjusted(1, 1, -2, -2));

@@ -24,10 +24,11 @@ public:
                           const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 
     // The open editor and its cell (null / invalid when none is open).
-    QLineEdit* Editor() const { return Open_Editor.data(); }
+    QLineEdit* Editor() const { return static_cast<QLineEdit*>(Open_Editor.data()); }
     QModelIndex Editor_Index() const { return Open_Index; }
     // Replaces the open editor's text without telling the handler again.
     void Set_Editor_Text(const QString& text);
@@ -36,6 +37,7 @@ private:
     void Report(QLineEdit* editor, const QModelIndex& index, const QString& text) const;
 
     Edit_Handler On_Edit;
-    mutable QPointer<QLineEdit> Open_Editor;
+    // Held as a QObject: the destroyed signal arrives when the editor is no longer a QLineEdit.
+    mutable QPointer<QObject> Open_Editor;
     mutable QPersistentModelIndex Open_Index;
 };

@@ -12,10 +12,12 @@ namespace {
 const QDate Blank_Date(1752, 9, 14);
 
 std::optional<int> Number(std::string_view part, std::size_t max_digits) {
-    if (part.empty() || part.size() > max_digits) return std::nullopt;
+    if (part.empty() || part.size() > max_digits)
+        return std::nullopt;
     int value = 0;
     auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
-    if (ec != std::errc() || end != part.data() + part.size()) return std::nullopt;
+    if (ec != std::errc() || end != part.data() + part.size())
+        return std::nullopt;
     return value;
 }
 
@@ -24,14 +26,17 @@ std::optional<int> Number(std::string_view part, std::size_t max_digits) {
 std::optional<QDate> Parse(const std::string& text) {
     const std::size_t first = text.find('-');
     const std::size_t second = first == std::string::npos ? first : text.find('-', first + 1);
-    if (second == std::string::npos) return std::nullopt;
+    if (second == std::string::npos)
+        return std::nullopt;
     std::string_view all(text);
     auto year = Number(all.substr(0, first), 4);
     auto month = Number(all.substr(first + 1, second - first - 1), 2);
     auto day = Number(all.substr(second + 1), 2);
-    if (!year || !month || !day) return std::nullopt;
+    if (!year || !month || !day)
+        return std::nullopt;
     QDate date(*year, *month, *day);
-    if (!date.isValid() || date <= Blank_Date) return std::nullopt;
+    if (!date.isValid() || date <= Blank_Date)
+        return std::nullopt;
     return date;
 }
 
@@ -47,10 +52,13 @@ bool Show(QDateEdit* edit, const S_String& text) {
     return date.has_value();
 }
 
-bool Is_Blank(const QDateEdit* edit) { return edit->date() <= Blank_Date; }
+bool Is_Blank(const QDateEdit* edit) {
+    return edit->date() <= Blank_Date;
+}
 
 std::optional<std::string> Text(const QDateEdit* edit) {
-    if (Is_Blank(edit)) return std::nullopt;
+    if (Is_Blank(edit))
+        return std::nullopt;
     return edit->date().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
 }
 

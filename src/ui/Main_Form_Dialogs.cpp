@@ -6,24 +6,29 @@
 #include "ui/Project_Info_Form_Unit.h"
 
 void TMain_Form::Project_Info_ActExecute() {
-    if (Project_Info_Form) Project_Info_Form->exec();
+    if (Project_Info_Form)
+        Project_Info_Form->exec();
 }
 
 void TMain_Form::About_ActExecute() {
-    if (About_Form) About_Form->exec();
+    if (About_Form)
+        About_Form->exec();
 }
 
 void TMain_Form::Permission_ActExecute() {
-    if (Permission_Form) Permission_Form->exec();
+    if (Permission_Form)
+        Permission_Form->exec();
 }
 
 void TMain_Form::Modify_Strength_Curve_ActExecute() {
-    if (Modify_Strength_Curve_Hook) Modify_Strength_Curve_Hook();
+    if (Modify_Strength_Curve_Hook)
+        Modify_Strength_Curve_Hook();
     Fill_Curve_List();
 }
 
 void TMain_Form::Report_Setting_ActExecute() {
-    if (Report_Setting_Hook) Report_Setting_Hook();
+    if (Report_Setting_Hook)
+        Report_Setting_Hook();
 }
 
 void TMain_Form::Print_ActExecute() {

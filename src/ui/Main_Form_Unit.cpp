@@ -29,10 +29,14 @@ const QString Component_Filter = QStringLiteral("构件文件(*.cmp)|*.cmp|所�
 std::function<void(const char*)> TMain_Form::Trace_Sink = [](const char* line) { S_trace("%s", line); };
 
 TMain_Form::TMain_Form(QWidget* parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::TMain_Form>()), Project_(std::make_unique<Rebound_Project>()) {
+    : QMainWindow(parent), ui(std::make_unique<Ui::TMain_Form>()),
+      Project_(std::make_unique<Rebound_Project>()) {
     ui->setupUi(this);
     ui->sStatusBar1->addWidget(ui->Status_Panel, 1);
     Add_Table_Notice();
+    // The export entries are not offered: their submenu is hidden and disabled as they are.
+    ui->Export_Menu->menuAction()->setVisible(false);
+    ui->Export_Menu->menuAction()->setEnabled(false);
     ui->Main_Splitter->setSizes({134, 600});
     ui->Main_Splitter->setStretchFactor(1, 1);
     ui->Areas_Splitter->setSizes({257, 1000});
@@ -42,8 +46,8 @@ TMain_Form::TMain_Form(QWidget* parent)
     ui->Component_List->setColumnWidth(2, 100);
     ui->Component_List->headerItem()->setTextAlignment(1, Qt::AlignCenter);
     ui->Component_List->headerItem()->setTextAlignment(2, Qt::AlignCenter);
-    ui->Component_List->addActions({ui->Import_Data_From_Dev_Act, Make_Separator(), ui->Create_Component_Act,
-                                    ui->Remove_Component_Act});
+    ui->Component_List->addActions(
+        {ui->Import_Data_From_Dev_Act, Make_Separator(), ui->Create_Component_Act, ui->Remove_Component_Act});
     ui->Areas_Grid->addActions({ui->Create_Area_Act, ui->Remove_Area_Act});
     Date_Edit_Text::Prepare(ui->Produced_Date);
     Date_Edit_Text::Prepare(ui->Component_Date);
@@ -62,7 +66,8 @@ TMain_Form::~TMain_Form() = default;
 void TMain_Form::Add_Table_Notice() {
     // Every evaluation with the national curve relies on the built-in conversion table.
     const std::string notice = Builtin_Strength_Table_Notice();
-    if (notice.empty()) return;
+    if (notice.empty())
+        return;
     auto* label = new QLabel(Qt_From_Gbk(notice), ui->sStatusBar1);
     label->setObjectName(QStringLiteral("Table_Notice_Lbl"));
     label->setWordWrap(true);
@@ -79,14 +84,16 @@ QAction* TMain_Form::Make_Separator() {
 
 void TMain_Form::Set_Project_Info_Form(TProject_Info_Form* form) {
     Project_Info_Form = form;
-    if (!form) return;
+    if (!form)
+        return;
     form->On_Show_Project = [this] { Show_Project(); };
     form->On_Store_Project_Info = [this] { Store_Project_Info(); };
 }
 
 void TMain_Form::Set_Icons() {
     using App_Look::Icon;
-    const QColor blue(0x3b, 0x6e, 0xb5), green(0x3a, 0x8f, 0x5c), red(0xb8, 0x4a, 0x3e), amber(0xc2, 0x8a, 0x2b);
+    const QColor blue(0x3b, 0x6e, 0xb5), green(0x3a, 0x8f, 0x5c), red(0xb8, 0x4a, 0x3e),
+        amber(0xc2, 0x8a, 0x2b);
     ui->New_Project_Act->setIcon(Icon("document-new", QStyle::SP_FileIcon));
     ui->Open_Act->setIcon(Icon("document-open", QStyle::SP_DialogOpenButton));
     ui->Save_Act->setIcon(Icon("document-save", QStyle::SP_DialogSaveButton));
@@ -128,7 +135,8 @@ void TMain_Form::Connect_Actions() {
 }
 
 void TMain_Form::Connect_Panel() {
-    connect(ui->Component_List, &QTreeWidget::currentItemChanged, this, [this] { Component_ListSelectItem(); });
+    connect(ui->Component_List, &QTreeWidget::currentItemChanged, this,
+            [this] { Component_ListSelectItem(); });
     connect(ui->Component_List, &QTreeWidget::itemChanged, this,
             [this](QTreeWidgetItem* item) { Component_ListChange(item); });
     connect(ui->Strength_Curve_Cb, &QComboBox::activated, this, &TMain_Form::Strength_Curve_CbSelect);
@@ -149,15 +157,18 @@ void TMain_Form::Connect_Panel() {
 
 void TMain_Form::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (Shown_Once || event->spontaneous()) return;
+    if (Shown_Once || event->spontaneous())
+        return;
     Shown_Once = true;
     Fill_Curve_List();
-    if (Report_Setting_Init_Hook) Report_Setting_Init_Hook();
+    if (Report_Setting_Init_Hook)
+        Report_Setting_Init_Hook();
 }
 
 void TMain_Form::closeEvent(QCloseEvent* event) {
     if (!Closing) {
-        auto answer = Ui_Prompts::Get().Question(QStringLiteral("提示"), QStringLiteral("退出前是否保存当前工程？"), false);
+        auto answer = Ui_Prompts::Get().Question(QStringLiteral("提示"),
+                                                 QStringLiteral("退出前是否保存当前工程？"), false);
         if (answer == Ui_Prompts::Answer::Yes) {
             bool attempted = false;
             // A save that was tried and failed keeps the window open, so the project is not lost.
@@ -175,10 +186,12 @@ void TMain_Form::Fill_Curve_List() {
     ui->Strength_Curve_Cb->clear();
     std::vector<QString> names;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(Config().Curve_Dir(), ec), end; !ec && it != end; it.increment(ec)) {
+    for (std::filesystem::directory_iterator it(Config().Curve_Dir(), ec), end; !ec && it != end;
+         it.increment(ec)) {
         const QString name = QString::fromStdU16String(it->path().filename().u16string());
         std::error_code type_ec;
-        if (!it->is_regular_file(type_ec) || name.startsWith('.')) continue;
+        if (!it->is_regular_file(type_ec) || name.startsWith('.'))
+            continue;
         names.push_back(name);
     }
     if (names.empty()) {
@@ -187,12 +200,14 @@ void TMain_Form::Fill_Curve_List() {
     }
     // The listing order of a file system is arbitrary; a sorted list is the same on every machine.
     std::sort(names.begin(), names.end());
-    for (const QString& name : names) ui->Strength_Curve_Cb->addItem(name.left(std::max<qsizetype>(0, name.size() - 4)));
+    for (const QString& name : names)
+        ui->Strength_Curve_Cb->addItem(name.left(std::max<qsizetype>(0, name.size() - 4)));
     ui->Strength_Curve_Cb->setCurrentIndex(0);
 }
 
 void TMain_Form::Store_Project_Info() {
-    if (Project_Info_Form) Project_Info_Form->Store_Project(*Project_);
+    if (Project_Info_Form)
+        Project_Info_Form->Store_Project(*Project_);
 }
 
 int TMain_Form::Cur_Component_Position() const {

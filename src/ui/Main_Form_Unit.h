@@ -23,9 +23,9 @@ class TPermission_Setting_Form;
 
 // The figures of one batch run, as the status strip shows them.
 struct Batch_Figures {
-    bool Ran = false;        // false: stopped with `Message` (or by the user), figures untouched
-    std::string Message;     // GBK, shown when not empty
-    bool Has_Avg = true;     // a batch of one area leaves the mean field as it was
+    bool Ran = false;    // false: stopped with `Message` (or by the user), figures untouched
+    std::string Message; // GBK, shown when not empty
+    bool Has_Avg = true; // a batch of one area leaves the mean field as it was
     std::string Avg, Sd, Min, E;
     int Grade = 0;
 };

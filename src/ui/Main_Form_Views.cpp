@@ -13,22 +13,28 @@
 
 namespace {
 
-QString Q(const std::string& gbk) { return Qt_From_Gbk(gbk); }
+QString Q(const std::string& gbk) {
+    return Qt_From_Gbk(gbk);
+}
 
-int Index_Or_None(int index, int count) { return index >= 0 && index < count ? index : -1; }
+int Index_Or_None(int index, int count) {
+    return index >= 0 && index < count ? index : -1;
+}
 
 } // namespace
 
 void TMain_Form::Show_Project() {
     if (Project_Info_Form)
-        for (const QString& error : Project_Info_Form->Load_Project(*Project_)) Ui_Prompts::Get().Error_Box(error);
+        for (const QString& error : Project_Info_Form->Load_Project(*Project_))
+            Ui_Prompts::Get().Error_Box(error);
     Cur_Component_Item = nullptr;
     ui->Component_List->clear();
     QList<QTreeWidgetItem*> rows;
     rows.reserve(Project_->Components_Number());
     for (int i = 0; i < Project_->Components_Number(); ++i) {
         const R_Component& component = *Project_->Get_Component(i);
-        auto* row = new QTreeWidgetItem({QString::number(i + 1), Q(component.Name.str()), Q(component.Test_Date.str())});
+        auto* row = new QTreeWidgetItem(
+            {QString::number(i + 1), Q(component.Name.str()), Q(component.Test_Date.str())});
         row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         row->setCheckState(0, component.Get_Checked() ? Qt::Checked : Qt::Unchecked);
         row->setTextAlignment(1, Qt::AlignCenter);
@@ -46,16 +52,20 @@ void TMain_Form::Show_Project() {
 
 void TMain_Form::Component_ListSelectItem() {
     QTreeWidgetItem* row = ui->Component_List->currentItem();
-    if (!row || Closing) return;
+    if (!row || Closing)
+        return;
     Cur_Component_Item = row;
-    if (Cur_Component()) Show_Component();
+    if (Cur_Component())
+        Show_Component();
     Update_Bat_Hint();
 }
 
 void TMain_Form::Component_ListChange(QTreeWidgetItem* item) {
-    if (Closing || !item) return;
+    if (Closing || !item)
+        return;
     R_Component* component = Project_->Get_Component(ui->Component_List->indexOfTopLevelItem(item));
-    if (!component || !Cur_Component_Item) return;
+    if (!component || !Cur_Component_Item)
+        return;
     component->Set_Checked(item->checkState(0) == Qt::Checked);
     Update_Bat_Hint();
 }
@@ -67,7 +77,8 @@ void TMain_Form::Update_Bat_Hint() {
 
 void TMain_Form::Show_Component() {
     R_Component* c = Cur_Component();
-    if (!c) return;
+    if (!c)
+        return;
     Writing_Panel = true;
     ui->Component_Name->setText(Q(c->Name.str()));
     ui->Strength_Grade_Cb->setCurrentIndex(Index_Or_None(c->Strength_Grade, ui->Strength_Grade_Cb->count()));
@@ -82,7 +93,8 @@ void TMain_Form::Show_Component() {
     ui->Depth_Avg->setText(Q(c->Depth_Avg_Text()));
     ui->Tester->setText(Q(c->Tester.str()));
     ui->Examine_Basis->setText(Q(c->Examine_Basis.str()));
-    ui->Depth_Input_Style_Cb->setCurrentIndex(Index_Or_None(c->Depth_Input_Style, ui->Depth_Input_Style_Cb->count()));
+    ui->Depth_Input_Style_Cb->setCurrentIndex(
+        Index_Or_None(c->Depth_Input_Style, ui->Depth_Input_Style_Cb->count()));
     ui->Core_Strength_Corr->setText(Q(Result_Text::One_Decimal(c->Core_Strength_Corr, true)));
     ui->Bak_Info->setText(Q(c->Bak_Info.str()));
     ui->Certificate_Serial->setText(Q(c->Certificate_Serial.str()));
@@ -100,7 +112,8 @@ void TMain_Form::Show_Component() {
     Side_Selector->hide();
     Cur_Area_Index = -1;
     Show_Areas(*c);
-    for (const QString& error : date_errors) Ui_Prompts::Get().Error_Box(error);
+    for (const QString& error : date_errors)
+        Ui_Prompts::Get().Error_Box(error);
 }
 
 void TMain_Form::Show_Curve_Of(const R_Component& component) {
@@ -116,7 +129,8 @@ void TMain_Form::Show_Curve_Of(const R_Component& component) {
 void TMain_Form::Blank_Views() {
     Writing_Panel = true;
     for (QLineEdit* edit : ui->Component_Panel->findChildren<QLineEdit*>()) {
-        if (!qobject_cast<QAbstractSpinBox*>(edit->parentWidget())) edit->clear();
+        if (!qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
+            edit->clear();
     }
     for (QComboBox* list : {ui->Strength_Grade_Cb, ui->Pump_Tag, ui->Depth_Input_Style_Cb})
         list->setCurrentIndex(-1);
@@ -129,55 +143,83 @@ void TMain_Form::Blank_Views() {
     Cur_Area_Index = -1;
     ui->Areas_Grid->setRowCount(1);
     for (int column = 1; column < ui->Areas_Grid->columnCount(); ++column)
-        if (auto* item = ui->Areas_Grid->item(0, column)) item->setText(QString());
+        if (auto* item = ui->Areas_Grid->item(0, column))
+            item->setText(QString());
 }
 
-R_Component* TMain_Form::Editable_Component() const { return Writing_Panel ? nullptr : Cur_Component(); }
+R_Component* TMain_Form::Editable_Component() const {
+    return Writing_Panel ? nullptr : Cur_Component();
+}
 
 void TMain_Form::Store_Text(S_String R_Component::*field, const QString& text) {
-    if (R_Component* c = Editable_Component()) c->*field = Gbk_From_Qt(text);
+    if (R_Component* c = Editable_Component())
+        c->*field = Gbk_From_Qt(text);
 }
 
 void TMain_Form::Component_NameChange(const QString& text) {
-    if (!Editable_Component()) return;
+    if (!Editable_Component())
+        return;
     Store_Text(&R_Component::Name, text);
     Cur_Component_Item->setText(1, text);
 }
 
-void TMain_Form::Device_TypeChange(const QString& text) { Store_Text(&R_Component::Device_Type, text); }
-void TMain_Form::Device_numChange(const QString& text) { Store_Text(&R_Component::Device_Num, text); }
-void TMain_Form::TesterChange(const QString& text) { Store_Text(&R_Component::Tester, text); }
-void TMain_Form::Examine_BasisChange(const QString& text) { Store_Text(&R_Component::Examine_Basis, text); }
-void TMain_Form::Bak_InfoChange(const QString& text) { Store_Text(&R_Component::Bak_Info, text); }
-void TMain_Form::Certificate_SerialChange(const QString& text) { Store_Text(&R_Component::Certificate_Serial, text); }
+void TMain_Form::Device_TypeChange(const QString& text) {
+    Store_Text(&R_Component::Device_Type, text);
+}
+void TMain_Form::Device_numChange(const QString& text) {
+    Store_Text(&R_Component::Device_Num, text);
+}
+void TMain_Form::TesterChange(const QString& text) {
+    Store_Text(&R_Component::Tester, text);
+}
+void TMain_Form::Examine_BasisChange(const QString& text) {
+    Store_Text(&R_Component::Examine_Basis, text);
+}
+void TMain_Form::Bak_InfoChange(const QString& text) {
+    Store_Text(&R_Component::Bak_Info, text);
+}
+void TMain_Form::Certificate_SerialChange(const QString& text) {
+    Store_Text(&R_Component::Certificate_Serial, text);
+}
 
 void TMain_Form::Strength_Grade_CbChange(int index) {
-    if (R_Component* c = Editable_Component()) c->Strength_Grade = index;
+    if (R_Component* c = Editable_Component())
+        c->Strength_Grade = index;
 }
 
 void TMain_Form::Pump_TagChange(int index) {
-    if (R_Component* c = Editable_Component()) c->Pump_Tag = static_cast<uint8_t>(index);
+    if (R_Component* c = Editable_Component())
+        c->Pump_Tag = static_cast<uint8_t>(index);
 }
 
 void TMain_Form::Depth_Input_Style_CbSelect(int index) {
-    if (R_Component* c = Editable_Component()) c->Depth_Input_Style = index;
+    if (R_Component* c = Editable_Component())
+        c->Depth_Input_Style = index;
 }
 
 void TMain_Form::Store_Date(QDateEdit* edit, S_String R_Component::*field, int list_column) {
     R_Component* c = Editable_Component();
-    if (!c) return;
+    if (!c)
+        return;
     auto text = Date_Edit_Text::Text(edit);
-    if (!text) return;
+    if (!text)
+        return;
     c->*field = *text;
-    if (list_column > 0) Cur_Component_Item->setText(list_column, Q((c->*field).str()));
+    if (list_column > 0)
+        Cur_Component_Item->setText(list_column, Q((c->*field).str()));
 }
 
-void TMain_Form::Produced_DateChange() { Store_Date(ui->Produced_Date, &R_Component::Produced_Date, 0); }
-void TMain_Form::Component_DateChange() { Store_Date(ui->Component_Date, &R_Component::Test_Date, 2); }
+void TMain_Form::Produced_DateChange() {
+    Store_Date(ui->Produced_Date, &R_Component::Produced_Date, 0);
+}
+void TMain_Form::Component_DateChange() {
+    Store_Date(ui->Component_Date, &R_Component::Test_Date, 2);
+}
 
 void TMain_Form::Core_Strength_CorrChange(const QString& text) {
     R_Component* c = Editable_Component();
-    if (!c) return;
+    if (!c)
+        return;
     const std::string bytes = text.toStdString();
     double value = 0;
     auto [end, ec] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
@@ -191,6 +233,7 @@ void TMain_Form::Core_Strength_CorrChange(const QString& text) {
 
 void TMain_Form::Strength_Curve_CbSelect(int index) {
     R_Component* c = Cur_Component();
-    if (!c || index < 0) return;
+    if (!c || index < 0)
+        return;
     c->Curve_File = Gbk_From_Qt(ui->Strength_Curve_Cb->itemText(index)) + ".CUR";
 }

@@ -8,12 +8,15 @@
 #include <QShowEvent>
 
 TProject_Info_Form::TProject_Info_Form(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
       ui(std::make_unique<Ui::TProject_Info_Form>()) {
     ui->setupUi(this);
-    for (const auto& f : Date_Fields()) Date_Edit_Text::Prepare(f.Edit);
+    for (const auto& f : Date_Fields())
+        Date_Edit_Text::Prepare(f.Edit);
     // Until the first Show_Project the controls hold their empty initial state.
-    for (const auto& f : Date_Fields()) f.Edit->setDate(f.Edit->minimumDate());
+    for (const auto& f : Date_Fields())
+        f.Edit->setDate(f.Edit->minimumDate());
     ui->Architecture_Type_Cb->setCurrentIndex(-1);
     connect(ui->sButton2, &QPushButton::clicked, this, &TProject_Info_Form::sButton2Click);
     connect(ui->sButton1, &QPushButton::clicked, this, &TProject_Info_Form::sButton1Click);
@@ -49,33 +52,41 @@ std::vector<TProject_Info_Form::Date_Field> TProject_Info_Form::Date_Fields() co
 }
 
 QStringList TProject_Info_Form::Load_Project(const Rebound_Project& project) {
-    for (const auto& f : Text_Fields()) f.Edit->setText(Qt_From_Gbk((project.*f.Field).str()));
+    for (const auto& f : Text_Fields())
+        f.Edit->setText(Qt_From_Gbk((project.*f.Field).str()));
     QStringList errors;
     for (const auto& f : Date_Fields())
-        if (!Date_Edit_Text::Show(f.Edit, project.*f.Field)) errors << Date_Edit_Text::Error_Text(project.*f.Field);
+        if (!Date_Edit_Text::Show(f.Edit, project.*f.Field))
+            errors << Date_Edit_Text::Error_Text(project.*f.Field);
     const int type = project.Architecture_Type;
-    ui->Architecture_Type_Cb->setCurrentIndex(type >= 0 && type < ui->Architecture_Type_Cb->count() ? type : -1);
+    ui->Architecture_Type_Cb->setCurrentIndex(type >= 0 && type < ui->Architecture_Type_Cb->count() ? type
+                                                                                                    : -1);
     return errors;
 }
 
 void TProject_Info_Form::Store_Project(Rebound_Project& project) const {
-    for (const auto& f : Text_Fields()) project.*f.Field = Gbk_From_Qt(f.Edit->text());
+    for (const auto& f : Text_Fields())
+        project.*f.Field = Gbk_From_Qt(f.Edit->text());
     for (const auto& f : Date_Fields())
-        if (auto text = Date_Edit_Text::Text(f.Edit)) project.*f.Field = *text;
+        if (auto text = Date_Edit_Text::Text(f.Edit))
+            project.*f.Field = *text;
     project.Architecture_Type = ui->Architecture_Type_Cb->currentIndex();
 }
 
 void TProject_Info_Form::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous() && On_Show_Project) On_Show_Project();
+    if (!event->spontaneous() && On_Show_Project)
+        On_Show_Project();
 }
 
 void TProject_Info_Form::sButton2Click() {
-    if (On_Store_Project_Info) On_Store_Project_Info();
+    if (On_Store_Project_Info)
+        On_Store_Project_Info();
     accept();
 }
 
 void TProject_Info_Form::sButton1Click() {
-    if (On_Show_Project) On_Show_Project();
+    if (On_Show_Project)
+        On_Show_Project();
     reject();
 }

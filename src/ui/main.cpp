@@ -4,6 +4,8 @@
 #include "ui/Main_Form_Unit.h"
 #include "ui/Ui_Prompts.h"
 
+#include <QScreen>
+
 #include <exception>
 #include <filesystem>
 
@@ -15,6 +17,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("QX580 数显回弹仪"));
     try {
         Application_Windows windows;
+        // Without a window manager "maximised" means nothing, so the window takes the screen itself.
+        windows.Main_Form->setGeometry(windows.Main_Form->screen()->availableGeometry());
         windows.Main_Form->showMaximized();
         return QApplication::exec();
     } catch (const std::exception& error) {

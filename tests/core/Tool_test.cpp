@@ -158,7 +158,8 @@ TEST(Tool, Usage_Errors_Exit_2_Without_Output) {
                                "make-cmp x.cmp --area 1,2,3",
                                "make-cmp x.cmp --grade 300 --area 1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1",
                                "--home does-not-exist dump a.cmp",
-                               "render"};
+                               "report a.cmp",
+                               "report --pdf out.pdf"};
     for (const char* args : bad) {
         Tool_Run r = Tool(dir, args);
         EXPECT_EQ(r.status, 2) << args;
@@ -172,7 +173,7 @@ TEST(Tool, Help_Lists_Every_Command) {
     Scratch_Dir dir;
     Tool_Run help = Tool(dir, "--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* command : {"dump", "evaluate", "batch", "import", "make-curve", "make-cmp", "render"}) {
+    for (const char* command : {"dump", "evaluate", "batch", "import", "make-curve", "make-cmp", "report"}) {
         EXPECT_TRUE(Has(help.out, std::string("  ") + command + " ")) << command;
         Tool_Run own = Tool(dir, std::string(command) + " --help");
         EXPECT_EQ(own.status, 0) << command;

@@ -15,7 +15,9 @@ namespace {
 
 using Answer = Ui_Prompts::Answer;
 
-QString Q_Path(const std::filesystem::path& path) { return QString::fromStdU16String(path.u16string()); }
+QString Q_Path(const std::filesystem::path& path) {
+    return QString::fromStdU16String(path.u16string());
+}
 
 std::string Bytes_Of(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -25,10 +27,12 @@ std::string Bytes_Of(const std::filesystem::path& path) {
 }
 
 // A project file holding components named `names`, and the project name `project_name`.
-void Write_Project(const std::filesystem::path& path, const char* project_name, std::initializer_list<const char*> names) {
+void Write_Project(const std::filesystem::path& path, const char* project_name,
+                   std::initializer_list<const char*> names) {
     Rebound_Project p;
     p.Project_Name = project_name;
-    for (const char* name : names) p.New_Component()->Name = name;
+    for (const char* name : names)
+        p.New_Component()->Name = name;
     QVERIFY(p.Save(path));
 }
 
@@ -90,7 +94,8 @@ void Test_Commands::new_project_answers() {
     f.Prompts.Shown.clear();
     f.Prompts.Answers << Answer::Yes;
     f.Form->New_Project_ActExecute();
-    QCOMPARE(f.Prompts.Shown, (QStringList{QStringLiteral("是否保存当前工程？"), QStringLiteral("没有要保存的数据！")}));
+    QCOMPARE(f.Prompts.Shown,
+             (QStringList{QStringLiteral("是否保存当前工程？"), QStringLiteral("没有要保存的数据！")}));
     QCOMPARE(f.Form->Project().Components_Number(), 0);
 }
 
@@ -119,15 +124,20 @@ void Test_Commands::open_of_a_damaged_file() {
     std::ofstream(file, std::ios::binary) << "\x05";
     f.Prompts.Open_Names << QStringList{Q_Path(file)};
     f.Form->Open_ActExecute();
-    QCOMPARE(f.Prompts.Shown, QStringList{QStringLiteral("工程文件[%1]导入失败！").arg(QDir::toNativeSeparators(Q_Path(file)))});
+    QCOMPARE(
+        f.Prompts.Shown,
+        QStringList{QStringLiteral("工程文件[%1]导入失败！").arg(QDir::toNativeSeparators(Q_Path(file)))});
 }
 
 void Test_Commands::save_names_data() {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("written");
-    QTest::newRow("capitals") << "a.PRJ" << "a.PRJ.prj";
-    QTest::newRow("no extension") << "b" << "b.prj";
-    QTest::newRow("prj") << "c.prj" << "c.prj";
+    QTest::newRow("capitals") << "a.PRJ"
+                              << "a.PRJ.prj";
+    QTest::newRow("no extension") << "b"
+                                  << "b.prj";
+    QTest::newRow("prj") << "c.prj"
+                         << "c.prj";
 }
 
 void Test_Commands::save_names() {
@@ -156,8 +166,9 @@ void Test_Commands::save_onto_existing_file() {
     f.Prompts.Save_Names << Q_Path(file);
     f.Prompts.Answers << Answer::No;
     f.Form->Save_ActExecute();
-    QCOMPARE(f.Prompts.Shown,
-             QStringList{QStringLiteral("文件%1已存在，是否覆盖？").arg(QDir::toNativeSeparators(Q_Path(file)))});
+    QCOMPARE(
+        f.Prompts.Shown,
+        QStringList{QStringLiteral("文件%1已存在，是否覆盖？").arg(QDir::toNativeSeparators(Q_Path(file)))});
     QCOMPARE(Bytes_Of(file), std::string("old bytes"));
     f.Prompts.Save_Names << Q_Path(file);
     f.Prompts.Answers << Answer::Yes;
@@ -188,7 +199,8 @@ void Test_Commands::save_that_fails_keeps_the_old_file() {
     const QString missing = Q_Path(f.Home / "no such folder" / "x.prj");
     f.Prompts.Save_Names << missing;
     f.Form->Save_ActExecute();
-    QCOMPARE(f.Prompts.Shown, QStringList{QStringLiteral("工程文件[%1]导出失败！").arg(QDir::toNativeSeparators(missing))});
+    QCOMPARE(f.Prompts.Shown,
+             QStringList{QStringLiteral("工程文件[%1]导出失败！").arg(QDir::toNativeSeparators(missing))});
 }
 
 void Test_Commands::import_goes_on_after_a_file_that_cannot_be_opened() {
@@ -199,7 +211,8 @@ void Test_Commands::import_goes_on_after_a_file_that_cannot_be_opened() {
     f.Prompts.Open_Names << QStringList{Q_Path(f.Home / "one.cmp"), missing, Q_Path(f.Home / "three.cmp")};
     f.Form->Import_Data_From_Dev_ActExecute();
     QCOMPARE(f.Prompts.Filters.last(), QStringLiteral("构件文件(*.cmp)|*.cmp|所有文件(*.*)|*.*"));
-    QCOMPARE(f.Prompts.Shown, QStringList{QStringLiteral("构件文件[%1]打开失败！").arg(QDir::toNativeSeparators(missing))});
+    QCOMPARE(f.Prompts.Shown,
+             QStringList{QStringLiteral("构件文件[%1]打开失败！").arg(QDir::toNativeSeparators(missing))});
     QCOMPARE(Names(f.Form), (QStringList{"ONE", "THREE"}));
     QCOMPARE(f.Form->ui->Component_List->topLevelItemCount(), 2);
     QCOMPARE(f.Form->ui->Component_List->topLevelItem(0)->text(2), QStringLiteral("2024-03-02"));
@@ -242,7 +255,8 @@ void Test_Commands::remove_area() {
     R_Component& one = f.Add_Component(1);
     R_Component& none = f.Add_Component(0);
     R_Component& five = f.Add_Component(5);
-    for (unsigned a = 0; a < 5; ++a) five.Area(a).Rebounds[0] = static_cast<uint8_t>(20 + a);
+    for (unsigned a = 0; a < 5; ++a)
+        five.Area(a).Rebounds[0] = static_cast<uint8_t>(20 + a);
     f.Form->Show_Project();
     QTreeWidget* list = f.Form->ui->Component_List;
     f.Form->Remove_Area_ActExecute();
@@ -257,7 +271,8 @@ void Test_Commands::remove_area() {
     f.Form->Remove_Area_ActExecute();
     QCOMPARE(five.Get_Areas_Number(), 4u);
     QList<int> left;
-    for (unsigned a = 0; a < 4; ++a) left << five.Area(a).Rebounds[0];
+    for (unsigned a = 0; a < 4; ++a)
+        left << five.Area(a).Rebounds[0];
     QCOMPARE(left, (QList<int>{20, 21, 23, 24}));
     // With no area row current (the refresh selected the first component), the first area goes.
     list->setCurrentItem(list->topLevelItem(2));
@@ -269,7 +284,8 @@ void Test_Commands::remove_area() {
 
 void Test_Commands::remove_component_of_five() {
     Window_Fixture f;
-    for (const char* name : {"A", "B", "C", "D", "E"}) f.Add_Component(1).Name = name;
+    for (const char* name : {"A", "B", "C", "D", "E"})
+        f.Add_Component(1).Name = name;
     f.Form->Show_Project();
     QTreeWidget* list = f.Form->ui->Component_List;
     list->setCurrentItem(list->topLevelItem(2));
@@ -315,7 +331,8 @@ void Test_Commands::closing() {
         QVERIFY(!f.Form->close());
         QVERIFY(f.Form->isVisible());
         QVERIFY(!f.Form->Closing);
-        QCOMPARE(f.Prompts.Shown.last(), QStringLiteral("工程文件[%1]导出失败！").arg(QDir::toNativeSeparators(missing)));
+        QCOMPARE(f.Prompts.Shown.last(),
+                 QStringLiteral("工程文件[%1]导出失败！").arg(QDir::toNativeSeparators(missing)));
         QCOMPARE(f.Form->Project().Components_Number(), 1);
         // No: the window closes and nothing is written.
         f.Prompts.Answers << Answer::No;

@@ -31,7 +31,8 @@ void Write_Linear_Curve(const std::filesystem::path& path) {
 // An area whose sixteen readings are all `reading`, with a depth of 0.0 mm.
 void Set_Area(R_Component& c, unsigned index, uint8_t reading) {
     R_Area& area = c.Area(index);
-    for (auto& r : area.Rebounds) r = reading;
+    for (auto& r : area.Rebounds)
+        r = reading;
     area.Depth_Index = 1;
 }
 
@@ -49,7 +50,8 @@ struct Evaluation_Fixture : Window_Fixture {
     R_Component& Add_Batch_Component(unsigned areas, int first, const char* curve = "linear.CUR") {
         R_Component& c = Add_Component(areas);
         c.Curve_File = curve;
-        for (unsigned a = 0; a < areas; ++a) Set_Area(c, a, static_cast<uint8_t>(first + static_cast<int>(a)));
+        for (unsigned a = 0; a < areas; ++a)
+            Set_Area(c, a, static_cast<uint8_t>(first + static_cast<int>(a)));
         return c;
     }
     void Tick(int row) { Form->ui->Component_List->topLevelItem(row)->setCheckState(0, Qt::Checked); }
@@ -116,7 +118,8 @@ void Test_Commands_Evaluation::calculate_all_zero_depth_style() {
     QCOMPARE(f.Cell(0, 17), QStringLiteral("-.-"));
     f.Form->Caculate_ActExecute();
     QVERIFY2(f.Prompts.Shown.isEmpty(), qPrintable(f.Prompts.Shown.join('|')));
-    for (int row = 0; row < 3; ++row) QCOMPARE(f.Cell(row, 17), QStringLiteral("0.0"));
+    for (int row = 0; row < 3; ++row)
+        QCOMPARE(f.Cell(row, 17), QStringLiteral("0.0"));
     QVERIFY(c.Strength_Min > 10.0f);
     QCOMPARE(f.Cell(0, 20), QStringLiteral("36.0"));
 }
@@ -184,7 +187,8 @@ void Test_Commands_Evaluation::batch_uses_the_first_ticked_curve() {
     f.Tick(1);
     f.Tick(2);
     f.Click_Batch();
-    const QString path = QDir::toNativeSeparators(QString::fromStdU16String((f.Home / "curve" / "gone.CUR").u16string()));
+    const QString path =
+        QDir::toNativeSeparators(QString::fromStdU16String((f.Home / "curve" / "gone.CUR").u16string()));
     QCOMPARE(f.Prompts.Shown, QStringList{QStringLiteral("测强曲线[%1]文件打开失败！").arg(path)});
     QCOMPARE(f.Batch_Texts(), (QStringList{"", "", "", ""}));
 }

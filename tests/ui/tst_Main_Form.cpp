@@ -51,19 +51,26 @@ void Test_Main_Form::window_layout_and_actions() {
     QVERIFY(!w->ui->Saveas_Act->isEnabled());
     QVERIFY(!w->ui->Permission_Act->isVisible() && !w->ui->Permission_Act->isEnabled());
     QVERIFY(!w->ui->Load_Curve_Act->isVisible());
+    QVERIFY(!w->ui->Export_Menu->menuAction()->isVisible());
+    // Hints are tool tips only: a status message would cover the batch controls.
+    QVERIFY(w->ui->Save_Act->statusTip().isEmpty());
     QCOMPARE(w->ui->sToolBar1->iconSize(), QSize(24, 24));
     // The toolbar groups: a gap between each.
     QStringList toolbar;
-    for (QAction* a : w->ui->sToolBar1->actions()) toolbar << (a->isSeparator() ? "|" : a->objectName());
+    for (QAction* a : w->ui->sToolBar1->actions())
+        toolbar << (a->isSeparator() ? "|" : a->objectName());
     QCOMPARE(toolbar.join(' '),
-             QStringLiteral("New_Project_Act Open_Act Save_Act | Print_Act Print_Preview_Act | Create_Component_Act "
-                            "Remove_Component_Act Create_Area_Act Remove_Area_Act | Import_Data_From_Dev_Act | "
-                            "Caculate_Act Load_Curve_Act Modify_Strength_Curve_Act | Exit_Act"));
+             QStringLiteral(
+                 "New_Project_Act Open_Act Save_Act | Print_Act Print_Preview_Act | Create_Component_Act "
+                 "Remove_Component_Act Create_Area_Act Remove_Area_Act | Import_Data_From_Dev_Act | "
+                 "Caculate_Act Load_Curve_Act Modify_Strength_Curve_Act | Exit_Act"));
     QStringList menus;
-    for (QAction* m : w->ui->Main_Menu->actions()) menus << m->text();
+    for (QAction* m : w->ui->Main_Menu->actions())
+        menus << m->text();
     QCOMPARE(menus.join(' '), QStringLiteral("文件(&F) 编辑(&E) 操作(&O) 计算(&C) 帮助(&H)"));
     QStringList list_popup;
-    for (QAction* a : w->ui->Component_List->actions()) list_popup << (a->isSeparator() ? "-" : a->objectName());
+    for (QAction* a : w->ui->Component_List->actions())
+        list_popup << (a->isSeparator() ? "-" : a->objectName());
     QCOMPARE(list_popup.join(' '),
              QStringLiteral("Import_Data_From_Dev_Act - Create_Component_Act Remove_Component_Act"));
     QCOMPARE(w->ui->Strength_Curve_Cb->currentText(), QStringLiteral("统一2011"));
@@ -80,7 +87,8 @@ void Test_Main_Form::curve_selector_matches_exactly() {
     Window_Fixture f({QStringLiteral("统一2011.CUR"), QStringLiteral("local.cur"), QStringLiteral("abc")});
     QComboBox* cb = f.Form->ui->Strength_Curve_Cb;
     QStringList items;
-    for (int i = 0; i < cb->count(); ++i) items << cb->itemText(i);
+    for (int i = 0; i < cb->count(); ++i)
+        items << cb->itemText(i);
     QVERIFY(items.contains(QStringLiteral("local")));
     QVERIFY(items.contains(QString()));
     R_Component& c = f.Add_Component(1);
@@ -98,7 +106,7 @@ void Test_Main_Form::curve_selector_matches_exactly() {
 
 void Test_Main_Form::reading_entry_data() {
     QTest::addColumn<QString>("keys");
-    QTest::addColumn<QList<int>>("stored");  // readings 3.. after typing, from the reading typed into
+    QTest::addColumn<QList<int>>("stored"); // readings 3.. after typing, from the reading typed into
     QTest::addColumn<int>("cursor_column");
     QTest::newRow("4 then 7") << "47" << QList<int>{47, 0} << 4;
     QTest::newRow("4 alone") << "4" << QList<int>{0} << 3;
@@ -119,12 +127,14 @@ void Test_Main_Form::reading_entry() {
     f.Form->Show_Project();
     QVERIFY(f.Edit_Cell(0, 3));
     f.Type(keys);
-    for (int i = 0; i < stored.size(); ++i) QCOMPARE(int(c.Area(0).Rebounds[2 + i]), stored[i]);
+    for (int i = 0; i < stored.size(); ++i)
+        QCOMPARE(int(c.Area(0).Rebounds[2 + i]), stored[i]);
     QCOMPARE(f.Grid()->currentColumn(), cursor_column);
     QCOMPARE(f.Grid()->currentRow(), 0);
     // The editor is open on the new cell, so typing goes on without a click.
     QCOMPARE(f.Form->Grid_Delegate->Editor_Index().column(), cursor_column);
-    if (cursor_column > 3) QCOMPARE(f.Cell(0, 3), QString::number(stored[0]));
+    if (cursor_column > 3)
+        QCOMPARE(f.Cell(0, 3), QString::number(stored[0]));
     // Entering readings leaves the results as they were.
     QCOMPARE(c.Strength_E, 0.0f);
 }
@@ -241,7 +251,8 @@ void Test_Main_Form::selectors_store_their_index() {
 
 void Test_Main_Form::list_check_box_and_label() {
     Window_Fixture f;
-    for (int i = 0; i < 5; ++i) f.Add_Component(1);
+    for (int i = 0; i < 5; ++i)
+        f.Add_Component(1);
     f.Form->Show_Project();
     QTreeWidget* list = f.Form->ui->Component_List;
     QCOMPARE(list->topLevelItemCount(), 5);

@@ -20,7 +20,7 @@ struct Sample {
     const char* File;
     const char* Name; // at most 8 GBK bytes in the instrument record
     int Areas;
-    int Mean;   // readings scatter around this value
+    int Mean; // readings scatter around this value
     uint8_t Angle, Side, Depth;
     uint8_t Grade;
 };
@@ -32,7 +32,9 @@ const Sample Samples[] = {
 };
 
 // A small fixed scatter, so every sample is the same on every machine.
-uint8_t Reading(int mean, int area, int k) { return static_cast<uint8_t>(mean + ((area * 7 + k * 5) % 9) - 4); }
+uint8_t Reading(int mean, int area, int k) {
+    return static_cast<uint8_t>(mean + ((area * 7 + k * 5) % 9) - 4);
+}
 
 _TESTCOMPONENT Make_Record(const Sample& s) {
     _TESTCOMPONENT r{};
@@ -47,7 +49,8 @@ _TESTCOMPONENT Make_Record(const Sample& s) {
     std::copy_n(curve.begin(), curve.size(), r.Curve_File);
     for (int a = 0; a < s.Areas; ++a) {
         _TESTAREA& area = r.Areas[a];
-        for (int k = 0; k < 16; ++k) area.Rebounds[k] = Reading(s.Mean, a, k);
+        for (int k = 0; k < 16; ++k)
+            area.Rebounds[k] = Reading(s.Mean, a, k);
         area.Angle_Index = s.Angle;
         area.Side_Index = s.Side;
         area.Depth_Index = static_cast<uint8_t>(s.Depth + (a % 2));
@@ -100,16 +103,21 @@ void Test_Main_Form_Samples::samples_are_reproducible() {
     }
     QVERIFY(project.Save(made / "demo.prj"));
 
-    const std::filesystem::path bundled = std::filesystem::path(QX580_SOURCE_DIR) / "data" / "home" / "samples";
+    const std::filesystem::path bundled =
+        std::filesystem::path(QX580_SOURCE_DIR) / "data" / "home" / "samples";
     const bool write = qEnvironmentVariableIsSet("QX580_WRITE_SAMPLES");
-    if (write) std::filesystem::create_directories(bundled);
+    if (write)
+        std::filesystem::create_directories(bundled);
     for (const char* name : {"KZ-1.cmp", "L-2.cmp", "B-3.cmp", "demo.prj"}) {
-        if (write) std::filesystem::copy_file(made / name, bundled / name, std::filesystem::copy_options::overwrite_existing);
+        if (write)
+            std::filesystem::copy_file(made / name, bundled / name,
+                                       std::filesystem::copy_options::overwrite_existing);
         QVERIFY2(Bytes_Of(made / name) == Bytes_Of(bundled / name), name);
     }
 
     const QString shot = qEnvironmentVariable("QX580_SCREENSHOT");
-    if (shot.isEmpty()) return;
+    if (shot.isEmpty())
+        return;
     f.Form->Show_Project();
     f.Form->ui->Component_List->topLevelItem(0)->setCheckState(0, Qt::Checked);
     f.Form->ui->Component_List->topLevelItem(1)->setCheckState(0, Qt::Checked);

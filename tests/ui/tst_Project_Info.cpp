@@ -45,7 +45,8 @@ void Test_Project_Info::new_project_shows_defaults() {
 
 void Test_Project_Info::opening_selects_the_first_component() {
     Window_Fixture f;
-    for (int i = 0; i < 3; ++i) f.Add_Component(1);
+    for (int i = 0; i < 3; ++i)
+        f.Add_Component(1);
     f.Form->Show_Project();
     QTreeWidget* list = f.Form->ui->Component_List;
     list->setCurrentItem(list->topLevelItem(2));

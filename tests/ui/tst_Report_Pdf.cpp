@@ -2,6 +2,7 @@
 
 #include "reports/Report_Commands.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -49,6 +50,7 @@ private slots:
     void Long_Area_Report_Repeats_Its_Table_Head();
     void Template_Missing_Most_Fields();
     void Nothing_Written_When_Refused();
+    void Tool_Renders_The_Configured_Reports();
 };
 
 // The demo project as the README shows it (QX580_KEEP_PDF=folder keeps the two PDFs).
@@ -154,6 +156,45 @@ void Report_Pdf_Test::Nothing_Written_When_Refused() {
     // --all ticks every component first.
     QVERIFY(Report_Commands::Render_Reports_Pdf(f.project, f.config, f.home / "all.pdf", true, {}));
     QVERIFY(Squeezed(Pdf_Text(f.home / "all.pdf")).contains(QStringLiteral("3F-KL2")));
+}
+
+void Report_Pdf_Test::Tool_Renders_The_Configured_Reports() {
+    Fixture f;
+    f.project.Get_Component(1)->Set_Checked(false);
+    QVERIFY(f.project.Save(f.home / "demo.prj"));
+    auto run = [&](const QStringList& args, QString* err = nullptr) {
+        QProcess tool;
+        tool.start(QStringLiteral(QX580_BINARY_DIR "/src/qx580-tool"),
+                   QStringList{"--home", QString::fromStdU16String(f.home.u16string())} + args);
+        tool.waitForFinished(60000);
+        if (err)
+            *err = QString::fromUtf8(tool.readAllStandardError());
+        return tool.exitCode();
+    };
+    const QString pdf = QString::fromStdU16String((f.home / "tool.pdf").u16string());
+    const QString prj = QString::fromStdU16String((f.home / "demo.prj").u16string());
+    QCOMPARE(run({"report", "--pdf", pdf, prj}), 0);
+    QString text = Squeezed(Pdf_Text(f.home / "tool.pdf"));
+    QVERIFY(text.contains(QStringLiteral("工程名称滨江花园3#楼主体结构")));
+    QVERIFY(!text.contains(QStringLiteral("3F-KL2")));
+    QCOMPARE(run({"report", "--all", "--pdf", pdf, prj}), 0);
+    QVERIFY(Squeezed(Pdf_Text(f.home / "tool.pdf")).contains(QStringLiteral("3F-KL2")));
+
+    // The settings file chooses area reports: one per ticked component.
+    f.config.Default_Print_Template = 1;
+    QVERIFY(f.config.Save_Config());
+    QCOMPARE(run({"report", "--pdf", pdf, prj}), 0);
+    QCOMPARE(Pdf_Text(f.home / "tool.pdf").count(QStringLiteral("构件名称")), 2);
+
+    // A refused print writes nothing and says why, as the window would.
+    fs::remove(f.home / "tool.pdf");
+    f.config.Area_Template = "gone";
+    QVERIFY(f.config.Save_Config());
+    QString err;
+    QCOMPARE(run({"report", "--pdf", pdf, prj}, &err), 1);
+    QVERIFY2(err.startsWith(QStringLiteral("测区打印模版[gone]不存在，请在[报表设置]中选择其他模版。\n")),
+             qPrintable(err));
+    QVERIFY(!fs::exists(f.home / "tool.pdf"));
 }
 
 QTEST_MAIN(Report_Pdf_Test)

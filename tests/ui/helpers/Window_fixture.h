@@ -1,9 +1,9 @@
 #pragma once
 
 #include "config/Rebound_tester_config.h"
+#include "ui/About_Form_Unit.h"
 #include "ui/Application_windows.h"
 #include "ui/Areas_grid_delegate.h"
-#include "ui/About_Form_Unit.h"
 #include "ui/Main_Form_Unit.h"
 #include "ui/Permission_Setting_Form_Unit.h"
 #include "ui/Project_Info_Form_Unit.h"
@@ -34,7 +34,8 @@ struct Window_Fixture {
         }
         if (!curve_files.isEmpty()) {
             std::filesystem::create_directories(Home / "curve");
-            for (const QString& name : curve_files) std::ofstream(Home / "curve" / name.toStdU16String()) << "x";
+            for (const QString& name : curve_files)
+                std::ofstream(Home / "curve" / name.toStdU16String()) << "x";
         }
         Config().Set_App_Dir(Home);
         Windows = std::make_unique<Application_Windows>();
@@ -56,7 +57,8 @@ struct Window_Fixture {
         c->Areas_Number = 0;
         for (unsigned i = 0; i < areas; ++i) {
             c->Add_Area();
-            for (auto& r : c->Area(i).Rebounds) r = reading;
+            for (auto& r : c->Area(i).Rebounds)
+                r = reading;
         }
         return *c;
     }

@@ -1,0 +1,74 @@
+// report: the configured reports of the given files, rendered to one PDF as the print command
+// would print them.
+
+#include "config/Rebound_tester_config.h"
+#include "model/Rebound_project.h"
+#include "reports/Report_Commands.h"
+#include "tool/Commands.h"
+#include "tool/Json_writer.h"
+#include "ui/Gbk_qt.h"
+
+#include <QGuiApplication>
+
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int Report_Usage(const Tool_Context& tool, const std::string& error) {
+    tool.Error("report: " + error + "\nTry 'qx580-tool report --help'.");
+    return Exit_Usage;
+}
+
+// Fonts and layout need a GUI application; the tool never opens a window.
+std::unique_ptr<QGuiApplication> Headless_Application() {
+    if (QGuiApplication::instance())
+        return nullptr;
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Standard error carries the program's messages only, not Qt's notes about the session.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    static int argc = 1;
+    static char name[] = "qx580-tool";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+} // namespace
+
+int Run_Report(const Tool_Context& tool, const Tool_Args& args) {
+    const std::string pdf = args.Value("--pdf");
+    if (pdf.empty())
+        return Report_Usage(tool, "give --pdf OUT.pdf");
+    std::string error;
+    if (!Check_Input_Files(args.Positional, error))
+        return Report_Usage(tool, error);
+    Rebound_Project project;
+    bool ok = Read_Input_Files(project, args.Positional, tool);
+    // The settings as the program would read them, without writing a settings file of our own.
+    Rebound_Tester_Config& config = Config();
+    std::error_code ec;
+    if (fs::exists(config.Config_File, ec))
+        config.Load_Config();
+    auto app = Headless_Application();
+    const fs::path target = Path_From_Arg(pdf);
+    if (!Report_Commands::Render_Reports_Pdf(
+            project, config, target, args.Has("--all"),
+            [&tool](const QString& text) { tool.Message(Gbk_From_Qt(text)); })) {
+        tool.Error("report: nothing written to '" + pdf + "'");
+        return Exit_Failed;
+    }
+    Json_Writer json(tool.Out);
+    json.Begin_Object();
+    json.Key("report");
+    json.Begin_Object();
+    json.Key("file");
+    json.String(pdf);
+    json.Key("bytes");
+    json.Integer(static_cast<long long>(fs::file_size(target, ec)));
+    json.End_Object();
+    json.End_Object();
+    tool.Out << '\n';
+    return ok ? Exit_Ok : Exit_Failed;
+}
