@@ -18,13 +18,7 @@ constexpr std::size_t Small_Batch = 5;
 
 _TESTAREA To_Test_Area(const R_Area& a) {
     _TESTAREA t;
-    std::memcpy(t.Rebounds, a.Rebounds, sizeof t.Rebounds);
-    t.Angle_Index = a.Angle_Index;
-    t.Side_Index = a.Side_Index;
-    t.Depth_Index = a.Depth_Index;
-    t.Rebound_Avg = a.Rebound_Avg;
-    t.Pump_Corr = a.Pump_Corr;
-    t.Strength_Corrected = a.Strength_Corrected;
+    Area_To_Record(a, t);
     return t;
 }
 

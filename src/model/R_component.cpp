@@ -194,17 +194,17 @@ void R_Component::To_Record(_TESTCOMPONENT& r) const {
     r.Strength_Min = Strength_Min;
     r.Strength_Sd = Strength_Sd;
     r.Strength_E = Strength_E;
-    for (unsigned i = 0; i < Areas_Number && i < Max_Areas; ++i) {
-        const R_Area& a = Areas[i];
-        _TESTAREA& s = r.Areas[i];
-        s.Angle_Index = a.Angle_Index;
-        s.Side_Index = a.Side_Index;
-        s.Depth_Index = a.Depth_Index;
-        s.Rebound_Avg = a.Rebound_Avg;
-        s.Pump_Corr = a.Pump_Corr;
-        s.Strength_Corrected = a.Strength_Corrected;
-        std::memcpy(s.Rebounds, a.Rebounds, 16);
-    }
+    for (unsigned i = 0; i < Areas_Number && i < Max_Areas; ++i) Area_To_Record(Areas[i], r.Areas[i]);
+}
+
+void Area_To_Record(const R_Area& a, _TESTAREA& s) {
+    s.Angle_Index = a.Angle_Index;
+    s.Side_Index = a.Side_Index;
+    s.Depth_Index = a.Depth_Index;
+    s.Rebound_Avg = a.Rebound_Avg;
+    s.Pump_Corr = a.Pump_Corr;
+    s.Strength_Corrected = a.Strength_Corrected;
+    std::memcpy(s.Rebounds, a.Rebounds, 16);
 }
 
 const char* R_Component::Pump_Text() const {

@@ -68,3 +68,8 @@ public:
     uint32_t Areas_Number = 0;
     uint8_t Checked = 0;
 };
+
+struct _TESTAREA;
+// The evaluation inputs and stored results of one area into a record element; the angle and face
+// corrections and the unused byte are left as they were.
+void Area_To_Record(const R_Area& area, _TESTAREA& element);
