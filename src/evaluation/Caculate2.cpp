@@ -3,6 +3,7 @@
 #include "curves/Strength_curve2.h"
 #include "evaluation/S_math.h"
 #include "evaluation/Table_lookup.h"
+#include "model/Labels.h"
 #include "util/Gbk_codec.h"
 
 #include <algorithm>
@@ -19,9 +20,10 @@ namespace {
 
 constexpr double Depth_Coverage = 0.3;
 constexpr unsigned Depth_Spread = 4;
-constexpr uint8_t Last_Angle_Code = 8;
-constexpr uint8_t Last_Side_Code = 2;
-constexpr uint8_t Last_Depth_Code = 13;
+// The last code of each label table: the one whose label the window shows for any code beyond it.
+constexpr uint8_t Last_Angle_Code = Labels::Angle_Count - 1;
+constexpr uint8_t Last_Side_Code = Labels::Side_Count - 1;
+constexpr uint8_t Last_Depth_Code = Labels::Depth_Count - 1;
 constexpr float Lower_Limit = 10.0f;
 constexpr float Upper_Limit = 60.0f;
 constexpr std::size_t Estimate_Areas = 10;
