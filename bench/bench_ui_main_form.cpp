@@ -1,9 +1,9 @@
 // The main window's two hot paths: showing a large project and one reading keystroke.
 #include "config/Rebound_tester_config.h"
-#include "ui/Application_windows.h"
-#include "ui/Areas_grid_delegate.h"
-#include "ui/Main_Form_Unit.h"
-#include "ui/Ui_Prompts.h"
+#include "ui/app/Application_windows.h"
+#include "ui/main_window/Areas_grid_delegate.h"
+#include "ui/main_window/Main_Form_Unit.h"
+#include "prompts/Ui_Prompts.h"
 #include "util/Gbk_codec.h"
 
 #include <QApplication>

@@ -6,8 +6,8 @@
 #include "reports/Report_Kit.h"
 #include "reports/Report_Print_Preview_Unit.h"
 #include "reports/Report_Template_Files.h"
-#include "ui/Gbk_qt.h"
-#include "ui/Ui_Prompts.h"
+#include "prompts/Gbk_qt.h"
+#include "prompts/Ui_Prompts.h"
 
 #include <QPagedPaintDevice>
 

@@ -4,7 +4,7 @@
 #include "model/Labels.h"
 #include "model/Rebound_project.h"
 #include "reports/Report_Field.h"
-#include "ui/Gbk_qt.h"
+#include "prompts/Gbk_qt.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "reports/Report_Print_Preview_Unit.h"
 
 #include "reports/Report_Viewer.h"
-#include "ui/Ui_Prompts.h"
+#include "prompts/Ui_Prompts.h"
 
 #include <QAction>
 #include <QToolBar>

@@ -2,8 +2,8 @@
 
 #include "config/Rebound_tester_config.h"
 #include "reports/Report_Template_Files.h"
-#include "ui/Gbk_qt.h"
-#include "ui/Ui_Prompts.h"
+#include "prompts/Gbk_qt.h"
+#include "prompts/Ui_Prompts.h"
 
 #include <QComboBox>
 #include <QFormLayout>

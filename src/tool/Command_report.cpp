@@ -6,7 +6,7 @@
 #include "reports/Report_Commands.h"
 #include "tool/Commands.h"
 #include "tool/Json_writer.h"
-#include "ui/Gbk_qt.h"
+#include "prompts/Gbk_qt.h"
 
 #include <QGuiApplication>
 

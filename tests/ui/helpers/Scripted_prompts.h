@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Ui_Prompts.h"
+#include "prompts/Ui_Prompts.h"
 
 #include <QQueue>
 #include <QStringList>

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "config/Rebound_tester_config.h"
-#include "ui/About_Form_Unit.h"
-#include "ui/Application_windows.h"
-#include "ui/Areas_grid_delegate.h"
-#include "ui/Main_Form_Unit.h"
-#include "ui/Permission_Setting_Form_Unit.h"
-#include "ui/Project_Info_Form_Unit.h"
+#include "ui/dialogs/About_Form_Unit.h"
+#include "ui/app/Application_windows.h"
+#include "ui/main_window/Areas_grid_delegate.h"
+#include "ui/main_window/Main_Form_Unit.h"
+#include "ui/dialogs/Permission_Setting_Form_Unit.h"
+#include "ui/dialogs/Project_Info_Form_Unit.h"
 #include "util/File_helpers.h"
 #include "util/Gbk_codec.h"
 #include "util/S_clock.h"

@@ -1,0 +1,7 @@
+#include "prompts/Gbk_qt.h"
+
+#include "util/Gbk_codec.h"
+
+QString Qt_From_Gbk(std::string_view gbk) { return QString::fromStdString(Gbk_To_Utf8(gbk)); }
+
+std::string Gbk_From_Qt(const QString& text) { return Utf8_To_Gbk(text.toStdString()); }

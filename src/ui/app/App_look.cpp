@@ -1,0 +1,70 @@
+#include "ui/app/App_look.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QIcon>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace App_Look {
+
+void Apply() {
+    static bool applied = false;
+    if (applied || !qApp)
+        return;
+    applied = true;
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette p;
+    const QColor window(0xe6, 0xee, 0xf8);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, QColor(0x1b, 0x2a, 0x3f));
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::AlternateBase, QColor(0xf1, 0xf6, 0xfd));
+    p.setColor(QPalette::ToolTipBase, QColor(0xfd, 0xfd, 0xe8));
+    p.setColor(QPalette::ToolTipText, Qt::black);
+    p.setColor(QPalette::Text, QColor(0x1b, 0x2a, 0x3f));
+    p.setColor(QPalette::Button, QColor(0xd9, 0xe5, 0xf5));
+    p.setColor(QPalette::ButtonText, QColor(0x1b, 0x2a, 0x3f));
+    p.setColor(QPalette::Highlight, QColor(0x3b, 0x6e, 0xb5));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Light, Qt::white);
+    p.setColor(QPalette::Midlight, QColor(0xee, 0xf3, 0xfa));
+    p.setColor(QPalette::Mid, QColor(0xa9, 0xbc, 0xd6));
+    p.setColor(QPalette::Dark, QColor(0x7d, 0x95, 0xb8));
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x8a, 0x96, 0xa8));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x8a, 0x96, 0xa8));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x8a, 0x96, 0xa8));
+    QApplication::setPalette(p);
+}
+
+QIcon Icon(const char* theme_name, const QString& glyph, const QColor& colour) {
+    const QString name = QString::fromLatin1(theme_name);
+    if (QIcon::hasThemeIcon(name))
+        return QIcon::fromTheme(name);
+    QPixmap badge(24, 24);
+    badge.fill(Qt::transparent);
+    QPainter painter(&badge);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(colour.darker(140));
+    painter.setBrush(colour);
+    painter.drawRoundedRect(QRectF(1.5, 1.5, 21, 21), 4, 4);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPixelSize(glyph.size() > 1 ? 11 : 15);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(badge.rect(), Qt::AlignCenter, glyph);
+    return QIcon(badge);
+}
+
+QIcon Icon(const char* theme_name, int standard_pixmap) {
+    const QString name = QString::fromLatin1(theme_name);
+    if (QIcon::hasThemeIcon(name))
+        return QIcon::fromTheme(name);
+    return QApplication::style()->standardIcon(static_cast<QStyle::StandardPixmap>(standard_pixmap));
+}
+
+} // namespace App_Look

@@ -1,0 +1,224 @@
+// The project commands of the main window: new, open, save, import, components and areas,
+// calculate and the batch.
+#include "ui/main_window/Main_Form_Unit.h"
+
+#include "config/Rebound_tester_config.h"
+#include "evaluation/Batch_evaluation.h"
+#include "evaluation/Caculate2.h"
+#include "evaluation/Component_evaluation.h"
+#include "evaluation/Result_text.h"
+#include "prompts/Gbk_qt.h"
+#include "prompts/Ui_Prompts.h"
+#include "ui_Main_Form_Unit.h"
+#include "util/Gbk_codec.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <filesystem>
+
+namespace {
+
+Ui_Prompts& Prompts() {
+    return Ui_Prompts::Get();
+}
+
+std::filesystem::path Path_Of(const QString& name) {
+    return std::filesystem::path(name.toStdU16String());
+}
+
+QString Native(const QString& name) {
+    return QDir::toNativeSeparators(name);
+}
+
+} // namespace
+
+void TMain_Form::Use_Engine() {
+    Evaluate_Component_Hook = [](R_Component& component, Strength_Curve2& curve) {
+        return Evaluate_Component(component, Config().Curve_Dir(), Engine(), curve).value_or(std::string());
+    };
+    Evaluate_Batch_Hook = [](const Rebound_Project& project, Strength_Curve2& curve,
+                             const std::function<bool(const std::string&)>& ask) {
+        const Batch_Result result = Run_Batch(project, Config().Curve_Dir(), ask, Engine(), curve);
+        Batch_Figures figures;
+        figures.Ran = result.Outcome == Batch_Outcome::Done;
+        figures.Message = result.Message.value_or(std::string());
+        figures.Avg = result.Texts.Group_Strength_Avg;
+        figures.Sd = result.Texts.Group_Strength_Sd;
+        figures.Min = result.Texts.Group_Strength_Min;
+        figures.E = result.Texts.Group_Strength_E;
+        figures.Grade = result.Strength_Grade;
+        return figures;
+    };
+}
+
+void TMain_Form::New_Project_ActExecute() {
+    const auto answer =
+        Prompts().Question(QStringLiteral("提示"), QStringLiteral("是否保存当前工程？"), true);
+    if (answer == Ui_Prompts::Answer::Cancel)
+        return;
+    if (answer == Ui_Prompts::Answer::Yes)
+        Save_Project();
+    Project_->Clear_Components();
+    Show_Project();
+}
+
+void TMain_Form::Open_ActExecute() {
+    const QStringList names = Prompts().Open_File_Names(QStringLiteral("打开"), Project_Filter, false);
+    if (names.isEmpty())
+        return;
+    const QString name = names.first();
+    if (Project_->Load(Path_Of(name)))
+        Show_Project();
+    else
+        Prompts().Message(QStringLiteral("工程文件[%1]导入失败！").arg(Native(name)));
+}
+
+void TMain_Form::Save_ActExecute() {
+    Save_Project();
+}
+
+bool TMain_Form::Save_Project(bool* attempted) {
+    if (attempted)
+        *attempted = false;
+    if (Project_->Components_Number() == 0) {
+        Prompts().Message(QStringLiteral("没有要保存的数据！"));
+        return false;
+    }
+    QString name = Prompts().Save_File_Name(QStringLiteral("保存"), Project_Filter);
+    if (name.isEmpty())
+        return false;
+    Store_Project_Info();
+    if (!name.endsWith(QStringLiteral(".prj"), Qt::CaseSensitive))
+        name += QStringLiteral(".prj");
+    if (QFileInfo::exists(name)) {
+        const auto answer = Prompts().Question(
+            QStringLiteral("提示"), QStringLiteral("文件%1已存在，是否覆盖？").arg(Native(name)), false);
+        if (answer != Ui_Prompts::Answer::Yes)
+            return false;
+    }
+    if (attempted)
+        *attempted = true;
+    if (Project_->Save(Path_Of(name)))
+        return true;
+    Prompts().Message(QStringLiteral("工程文件[%1]导出失败！").arg(Native(name)));
+    return false;
+}
+
+void TMain_Form::Import_Data_From_Dev_ActExecute() {
+    const QStringList names = Prompts().Open_File_Names(QStringLiteral("导入构件"), Component_Filter, true);
+    if (names.isEmpty())
+        return;
+    auto report = [](const std::string& message) { Prompts().Message(Qt_From_Gbk(message)); };
+    for (const QString& name : names) {
+        // "构件新建失败！" ends the whole import, and the window is not refreshed.
+        if (!Import_Component_File(*Project_, Path_Of(name), Gbk_From_Qt(Native(name)), report))
+            return;
+    }
+    Show_Project();
+}
+
+void TMain_Form::Create_Component_ActExecute() {
+    R_Component* component = Project_->New_Component();
+    if (!component)
+        return;
+    component->Curve_File = Gbk_From_Qt(ui->Strength_Curve_Cb->currentText()) + ".CUR";
+    Show_Project();
+}
+
+void TMain_Form::Remove_Component_ActExecute() {
+    if (!Cur_Component_Item)
+        return;
+    Store_Project_Info();
+    const int position = Cur_Component_Position();
+    if (Project_->Remove_Component(position))
+        Show_Project();
+    else
+        Prompts().Message(QStringLiteral("构件[%1]删除失败").arg(position + 1));
+}
+
+void TMain_Form::Create_Area_ActExecute() {
+    if (!Cur_Component_Item)
+        return;
+    Store_Project_Info();
+    R_Component* component = Cur_Component();
+    if (!component)
+        return;
+    if (!component->Add_Area()) {
+        Prompts().Message(QStringLiteral("构件创建失败！构件最多只能创建50个"));
+        return;
+    }
+    Show_Areas(*component);
+    // The panel's count follows the grid at once.
+    ui->Areas_Number->setText(Qt_From_Gbk(Result_Text::Count(component->Areas_Number)));
+}
+
+void TMain_Form::Remove_Area_ActExecute() {
+    if (!Cur_Component_Item)
+        return;
+    Store_Project_Info();
+    R_Component* component = Cur_Component();
+    if (!component) {
+        Show_Project();
+        return;
+    }
+    if (component->Areas_Number <= 1) {
+        Prompts().Message(QStringLiteral("测区删除失败！测区不能少于1个"));
+        return;
+    }
+    // The area of the grid's current row goes, not always the first: the user chose that row.
+    const int row = ui->Areas_Grid->currentRow();
+    const bool row_is_area = row >= 0 && row < static_cast<int>(component->Areas_Number);
+    component->Remove_Area(row_is_area ? static_cast<unsigned>(row) : 0u);
+    Show_Project();
+}
+
+void TMain_Form::Caculate_ActExecute() {
+    if (!Cur_Component_Item) {
+        Prompts().Message(QStringLiteral("未选择构件"));
+        return;
+    }
+    const int position = Cur_Component_Position();
+    R_Component* component = Project_->Get_Component(position);
+    if (!component) {
+        Prompts().Message(QStringLiteral("没有有效的测区数据，或者测试数据少于2条！"));
+        return;
+    }
+    const std::string message = Evaluate_Component_Hook
+                                    ? Evaluate_Component_Hook(*component, Calculation_Curve)
+                                    : Gbk("测强曲线读取失败！");
+    if (!message.empty()) {
+        Prompts().Message(Qt_From_Gbk(message));
+        return;
+    }
+    Show_Project();
+    if (QTreeWidgetItem* row = ui->Component_List->topLevelItem(position))
+        ui->Component_List->setCurrentItem(row);
+}
+
+void TMain_Form::Group_Caculate_BtnClick() {
+    if (!ui->Group_Caculate_Btn->isChecked()) {
+        for (QLineEdit* field :
+             {ui->Group_Strength_Avg, ui->Group_Strength_Min, ui->Group_Strength_E, ui->Group_Strength_Sd})
+            field->clear();
+        return;
+    }
+    if (!Evaluate_Batch_Hook)
+        return;
+    auto ask = [](const std::string& question) {
+        return Prompts().Question(QStringLiteral("提示"), Qt_From_Gbk(question), false) ==
+               Ui_Prompts::Answer::Yes;
+    };
+    const Batch_Figures figures = Evaluate_Batch_Hook(*Project_, Calculation_Curve, ask);
+    if (!figures.Message.empty())
+        Prompts().Message(Qt_From_Gbk(figures.Message));
+    if (!figures.Ran)
+        return;
+    if (figures.Has_Avg)
+        ui->Group_Strength_Avg->setText(Qt_From_Gbk(figures.Avg));
+    ui->Group_Strength_Sd->setText(Qt_From_Gbk(figures.Sd));
+    ui->Group_Strength_Min->setText(Qt_From_Gbk(figures.Min));
+    ui->Group_Strength_E->setText(Qt_From_Gbk(figures.E));
+    ui->Group_Strength_Grade_Cb->setCurrentIndex(
+        figures.Grade >= 0 && figures.Grade < ui->Group_Strength_Grade_Cb->count() ? figures.Grade : -1);
+}

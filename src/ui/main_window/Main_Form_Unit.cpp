@@ -1,0 +1,220 @@
+#include "ui/main_window/Main_Form_Unit.h"
+
+#include "config/Rebound_tester_config.h"
+#include "curves/Builtin_tables.h"
+#include "model/Labels.h"
+#include "ui/dialogs/About_Form_Unit.h"
+#include "ui/app/App_look.h"
+#include "ui/main_window/Areas_grid_delegate.h"
+#include "ui/dialogs/Date_edit_text.h"
+#include "prompts/Gbk_qt.h"
+#include "ui/dialogs/Permission_Setting_Form_Unit.h"
+#include "ui/dialogs/Project_Info_Form_Unit.h"
+#include "prompts/Ui_Prompts.h"
+#include "ui_Main_Form_Unit.h"
+#include "util/S_trace.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QShowEvent>
+#include <QStyle>
+
+#include <algorithm>
+#include <filesystem>
+
+const QString Project_Filter = QStringLiteral("工程文件(*.prj)|*.prj|所有文件(*.*)|*.*");
+const QString Component_Filter = QStringLiteral("构件文件(*.cmp)|*.cmp|所有文件(*.*)|*.*");
+
+std::function<void(const char*)> TMain_Form::Trace_Sink = [](const char* line) { S_trace("%s", line); };
+
+TMain_Form::TMain_Form(QWidget* parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::TMain_Form>()),
+      Project_(std::make_unique<Rebound_Project>()) {
+    ui->setupUi(this);
+    ui->sStatusBar1->addWidget(ui->Status_Panel, 1);
+    Add_Table_Notice();
+    // The export entries are not offered: their submenu is hidden and disabled as they are.
+    ui->Export_Menu->menuAction()->setVisible(false);
+    ui->Export_Menu->menuAction()->setEnabled(false);
+    ui->Main_Splitter->setSizes({134, 600});
+    ui->Main_Splitter->setStretchFactor(1, 1);
+    ui->Areas_Splitter->setSizes({257, 1000});
+    ui->Areas_Splitter->setStretchFactor(1, 1);
+    ui->Component_List->setColumnWidth(0, 55);
+    ui->Component_List->setColumnWidth(1, 100);
+    ui->Component_List->setColumnWidth(2, 100);
+    ui->Component_List->headerItem()->setTextAlignment(1, Qt::AlignCenter);
+    ui->Component_List->headerItem()->setTextAlignment(2, Qt::AlignCenter);
+    ui->Component_List->addActions(
+        {ui->Import_Data_From_Dev_Act, Make_Separator(), ui->Create_Component_Act, ui->Remove_Component_Act});
+    ui->Areas_Grid->addActions({ui->Create_Area_Act, ui->Remove_Area_Act});
+    Date_Edit_Text::Prepare(ui->Produced_Date);
+    Date_Edit_Text::Prepare(ui->Component_Date);
+    App_Look::Apply();
+    Set_Icons();
+    Build_Grid();
+    Connect_Actions();
+    Connect_Panel();
+    Use_Engine();
+    Blank_Views();
+    Config().Load_Config();
+}
+
+TMain_Form::~TMain_Form() = default;
+
+void TMain_Form::Add_Table_Notice() {
+    // Every evaluation with the national curve relies on the built-in conversion table.
+    const std::string notice = Builtin_Strength_Table_Notice();
+    if (notice.empty())
+        return;
+    auto* label = new QLabel(Qt_From_Gbk(notice), ui->sStatusBar1);
+    label->setObjectName(QStringLiteral("Table_Notice_Lbl"));
+    label->setWordWrap(true);
+    label->setMaximumWidth(520);
+    label->setStyleSheet(QStringLiteral("color: #7a5a14;"));
+    ui->sStatusBar1->addPermanentWidget(label);
+}
+
+QAction* TMain_Form::Make_Separator() {
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    return separator;
+}
+
+void TMain_Form::Set_Project_Info_Form(TProject_Info_Form* form) {
+    Project_Info_Form = form;
+    if (!form)
+        return;
+    form->On_Show_Project = [this] { Show_Project(); };
+    form->On_Store_Project_Info = [this] { Store_Project_Info(); };
+}
+
+void TMain_Form::Set_Icons() {
+    using App_Look::Icon;
+    const QColor blue(0x3b, 0x6e, 0xb5), green(0x3a, 0x8f, 0x5c), red(0xb8, 0x4a, 0x3e),
+        amber(0xc2, 0x8a, 0x2b);
+    ui->New_Project_Act->setIcon(Icon("document-new", QStyle::SP_FileIcon));
+    ui->Open_Act->setIcon(Icon("document-open", QStyle::SP_DialogOpenButton));
+    ui->Save_Act->setIcon(Icon("document-save", QStyle::SP_DialogSaveButton));
+    ui->Print_Act->setIcon(Icon("document-print", QStringLiteral("印"), blue));
+    ui->Print_Preview_Act->setIcon(Icon("document-print-preview", QStringLiteral("览"), blue));
+    ui->Create_Component_Act->setIcon(Icon("list-add", QStringLiteral("构+"), green));
+    ui->Remove_Component_Act->setIcon(Icon("list-remove", QStringLiteral("构-"), red));
+    ui->Create_Area_Act->setIcon(Icon("insert-table", QStringLiteral("区+"), green));
+    ui->Remove_Area_Act->setIcon(Icon("edit-table-delete-row", QStringLiteral("区-"), red));
+    ui->Import_Data_From_Dev_Act->setIcon(Icon("document-import", QStringLiteral("导"), amber));
+    ui->Caculate_Act->setIcon(Icon("accessories-calculator", QStringLiteral("算"), green));
+    ui->Load_Curve_Act->setIcon(Icon("document-open-recent", QStringLiteral("载"), amber));
+    ui->Modify_Strength_Curve_Act->setIcon(Icon("document-edit", QStringLiteral("曲"), amber));
+    ui->Exit_Act->setIcon(Icon("application-exit", QStyle::SP_DialogCloseButton));
+}
+
+void TMain_Form::Connect_Actions() {
+    auto on = [this](QAction* action, void (TMain_Form::*handler)()) {
+        connect(action, &QAction::triggered, this, handler);
+    };
+    on(ui->New_Project_Act, &TMain_Form::New_Project_ActExecute);
+    on(ui->Open_Act, &TMain_Form::Open_ActExecute);
+    on(ui->Import_Data_From_Dev_Act, &TMain_Form::Import_Data_From_Dev_ActExecute);
+    on(ui->Save_Act, &TMain_Form::Save_ActExecute);
+    on(ui->Print_Act, &TMain_Form::Print_ActExecute);
+    on(ui->Print_Preview_Act, &TMain_Form::Print_Preview_ActExecute);
+    on(ui->Report_Setting_Act, &TMain_Form::Report_Setting_ActExecute);
+    on(ui->Project_Info_Act, &TMain_Form::Project_Info_ActExecute);
+    on(ui->Modify_Strength_Curve_Act, &TMain_Form::Modify_Strength_Curve_ActExecute);
+    on(ui->Create_Component_Act, &TMain_Form::Create_Component_ActExecute);
+    on(ui->Remove_Component_Act, &TMain_Form::Remove_Component_ActExecute);
+    on(ui->Create_Area_Act, &TMain_Form::Create_Area_ActExecute);
+    on(ui->Remove_Area_Act, &TMain_Form::Remove_Area_ActExecute);
+    on(ui->Caculate_Act, &TMain_Form::Caculate_ActExecute);
+    on(ui->About_Act, &TMain_Form::About_ActExecute);
+    on(ui->Permission_Act, &TMain_Form::Permission_ActExecute);
+    connect(ui->Exit_Act, &QAction::triggered, this, &QWidget::close);
+    connect(ui->Group_Caculate_Btn, &QCheckBox::clicked, this, &TMain_Form::Group_Caculate_BtnClick);
+}
+
+void TMain_Form::Connect_Panel() {
+    connect(ui->Component_List, &QTreeWidget::currentItemChanged, this,
+            [this] { Component_ListSelectItem(); });
+    connect(ui->Component_List, &QTreeWidget::itemChanged, this,
+            [this](QTreeWidgetItem* item) { Component_ListChange(item); });
+    connect(ui->Strength_Curve_Cb, &QComboBox::activated, this, &TMain_Form::Strength_Curve_CbSelect);
+    connect(ui->Component_Name, &QLineEdit::textEdited, this, &TMain_Form::Component_NameChange);
+    connect(ui->Strength_Grade_Cb, &QComboBox::activated, this, &TMain_Form::Strength_Grade_CbChange);
+    connect(ui->Produced_Date, &QDateEdit::dateChanged, this, &TMain_Form::Produced_DateChange);
+    connect(ui->Pump_Tag, &QComboBox::activated, this, &TMain_Form::Pump_TagChange);
+    connect(ui->Device_Type, &QLineEdit::textEdited, this, &TMain_Form::Device_TypeChange);
+    connect(ui->Device_num, &QLineEdit::textEdited, this, &TMain_Form::Device_numChange);
+    connect(ui->Component_Date, &QDateEdit::dateChanged, this, &TMain_Form::Component_DateChange);
+    connect(ui->Tester, &QLineEdit::textEdited, this, &TMain_Form::TesterChange);
+    connect(ui->Examine_Basis, &QLineEdit::textEdited, this, &TMain_Form::Examine_BasisChange);
+    connect(ui->Depth_Input_Style_Cb, &QComboBox::activated, this, &TMain_Form::Depth_Input_Style_CbSelect);
+    connect(ui->Core_Strength_Corr, &QLineEdit::textEdited, this, &TMain_Form::Core_Strength_CorrChange);
+    connect(ui->Bak_Info, &QLineEdit::textEdited, this, &TMain_Form::Bak_InfoChange);
+    connect(ui->Certificate_Serial, &QLineEdit::textEdited, this, &TMain_Form::Certificate_SerialChange);
+}
+
+void TMain_Form::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (Shown_Once || event->spontaneous())
+        return;
+    Shown_Once = true;
+    Fill_Curve_List();
+    if (Report_Setting_Init_Hook)
+        Report_Setting_Init_Hook();
+}
+
+void TMain_Form::closeEvent(QCloseEvent* event) {
+    if (!Closing) {
+        auto answer = Ui_Prompts::Get().Question(QStringLiteral("提示"),
+                                                 QStringLiteral("退出前是否保存当前工程？"), false);
+        if (answer == Ui_Prompts::Answer::Yes) {
+            bool attempted = false;
+            // A save that was tried and failed keeps the window open, so the project is not lost.
+            if (!Save_Project(&attempted) && attempted) {
+                event->ignore();
+                return;
+            }
+        }
+        Closing = true;
+    }
+    event->accept();
+}
+
+void TMain_Form::Fill_Curve_List() {
+    ui->Strength_Curve_Cb->clear();
+    std::vector<QString> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(Config().Curve_Dir(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const QString name = QString::fromStdU16String(it->path().filename().u16string());
+        std::error_code type_ec;
+        if (!it->is_regular_file(type_ec) || name.startsWith('.'))
+            continue;
+        names.push_back(name);
+    }
+    if (names.empty()) {
+        Ui_Prompts::Get().Message(QStringLiteral("没有发现曲线文件"));
+        return;
+    }
+    // The listing order of a file system is arbitrary; a sorted list is the same on every machine.
+    std::sort(names.begin(), names.end());
+    for (const QString& name : names)
+        ui->Strength_Curve_Cb->addItem(name.left(std::max<qsizetype>(0, name.size() - 4)));
+    ui->Strength_Curve_Cb->setCurrentIndex(0);
+}
+
+void TMain_Form::Store_Project_Info() {
+    if (Project_Info_Form)
+        Project_Info_Form->Store_Project(*Project_);
+}
+
+int TMain_Form::Cur_Component_Position() const {
+    return Cur_Component_Item ? ui->Component_List->indexOfTopLevelItem(Cur_Component_Item) : -1;
+}
+
+R_Component* TMain_Form::Cur_Component() const {
+    const int position = Cur_Component_Position();
+    return position < 0 ? nullptr : Project_->Get_Component(position);
+}

@@ -1,0 +1,239 @@
+// The component list and the component panel of the main window.
+#include "ui/main_window/Main_Form_Unit.h"
+
+#include "evaluation/Result_text.h"
+#include "model/Labels.h"
+#include "ui/dialogs/Date_edit_text.h"
+#include "prompts/Gbk_qt.h"
+#include "ui/dialogs/Project_Info_Form_Unit.h"
+#include "prompts/Ui_Prompts.h"
+#include "ui_Main_Form_Unit.h"
+
+#include <charconv>
+
+namespace {
+
+QString Q(const std::string& gbk) {
+    return Qt_From_Gbk(gbk);
+}
+
+int Index_Or_None(int index, int count) {
+    return index >= 0 && index < count ? index : -1;
+}
+
+} // namespace
+
+void TMain_Form::Show_Project() {
+    if (Project_Info_Form)
+        for (const QString& error : Project_Info_Form->Load_Project(*Project_))
+            Ui_Prompts::Get().Error_Box(error);
+    Cur_Component_Item = nullptr;
+    ui->Component_List->clear();
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(Project_->Components_Number());
+    for (int i = 0; i < Project_->Components_Number(); ++i) {
+        const R_Component& component = *Project_->Get_Component(i);
+        auto* row = new QTreeWidgetItem(
+            {QString::number(i + 1), Q(component.Name.str()), Q(component.Test_Date.str())});
+        row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        row->setCheckState(0, component.Get_Checked() ? Qt::Checked : Qt::Unchecked);
+        row->setTextAlignment(1, Qt::AlignCenter);
+        row->setTextAlignment(2, Qt::AlignCenter);
+        rows.append(row);
+    }
+    ui->Component_List->addTopLevelItems(rows);
+    if (rows.isEmpty()) {
+        // Nothing is selected, so the panel and grid show nothing rather than a removed component.
+        Blank_Views();
+        return;
+    }
+    ui->Component_List->setCurrentItem(rows.first());
+}
+
+void TMain_Form::Component_ListSelectItem() {
+    QTreeWidgetItem* row = ui->Component_List->currentItem();
+    if (!row || Closing)
+        return;
+    Cur_Component_Item = row;
+    if (Cur_Component())
+        Show_Component();
+    Update_Bat_Hint();
+}
+
+void TMain_Form::Component_ListChange(QTreeWidgetItem* item) {
+    if (Closing || !item)
+        return;
+    R_Component* component = Project_->Get_Component(ui->Component_List->indexOfTopLevelItem(item));
+    if (!component || !Cur_Component_Item)
+        return;
+    component->Set_Checked(item->checkState(0) == Qt::Checked);
+    Update_Bat_Hint();
+}
+
+void TMain_Form::Update_Bat_Hint() {
+    ui->Bat_Hint_Lbl->setText(
+        QStringLiteral("%1/%2").arg(Project_->Checked_Number()).arg(Project_->Components_Number()));
+}
+
+void TMain_Form::Show_Component() {
+    R_Component* c = Cur_Component();
+    if (!c)
+        return;
+    Writing_Panel = true;
+    ui->Component_Name->setText(Q(c->Name.str()));
+    ui->Strength_Grade_Cb->setCurrentIndex(Index_Or_None(c->Strength_Grade, ui->Strength_Grade_Cb->count()));
+    ui->Pump_Tag->setCurrentIndex(Index_Or_None(c->Pump_Tag, ui->Pump_Tag->count()));
+    ui->Device_Type->setText(Q(c->Device_Type.str()));
+    ui->Areas_Number->setText(Q(Result_Text::Count(c->Areas_Number)));
+    ui->Strength_Avg->setText(Q(Result_Text::Mean(c->Strength_Avg, true)));
+    ui->Strength_Min->setText(Q(Result_Text::Strength(c->Strength_Min, true)));
+    ui->Strength_Sd->setText(Q(Result_Text::Deviation(c->Strength_Sd, true)));
+    ui->Device_num->setText(Q(c->Device_Num.str()));
+    ui->Strength_E->setText(Q(Result_Text::Strength(c->Strength_E, true)));
+    ui->Depth_Avg->setText(Q(c->Depth_Avg_Text()));
+    ui->Tester->setText(Q(c->Tester.str()));
+    ui->Examine_Basis->setText(Q(c->Examine_Basis.str()));
+    ui->Depth_Input_Style_Cb->setCurrentIndex(
+        Index_Or_None(c->Depth_Input_Style, ui->Depth_Input_Style_Cb->count()));
+    ui->Core_Strength_Corr->setText(Q(Result_Text::One_Decimal(c->Core_Strength_Corr, true)));
+    ui->Bak_Info->setText(Q(c->Bak_Info.str()));
+    ui->Certificate_Serial->setText(Q(c->Certificate_Serial.str()));
+    QStringList date_errors;
+    // A date that does not parse leaves its edit blank, so no later edit lands on another value.
+    if (!Date_Edit_Text::Show(ui->Produced_Date, c->Produced_Date))
+        date_errors << Date_Edit_Text::Error_Text(c->Produced_Date);
+    if (!Date_Edit_Text::Show(ui->Component_Date, c->Test_Date))
+        date_errors << Date_Edit_Text::Error_Text(c->Test_Date);
+    Writing_Panel = false;
+    Show_Curve_Of(*c);
+    // An open selector belongs to the component shown before.
+    Deep_Selector->hide();
+    Angle_Selector->hide();
+    Side_Selector->hide();
+    Cur_Area_Index = -1;
+    Show_Areas(*c);
+    for (const QString& error : date_errors)
+        Ui_Prompts::Get().Error_Box(error);
+}
+
+void TMain_Form::Show_Curve_Of(const R_Component& component) {
+    for (int i = 0; i < ui->Strength_Curve_Cb->count(); ++i) {
+        if (Gbk_From_Qt(ui->Strength_Curve_Cb->itemText(i)) + ".CUR" == component.Curve_File.str()) {
+            ui->Strength_Curve_Cb->setCurrentIndex(i);
+            return;
+        }
+    }
+    Ui_Prompts::Get().Message(QStringLiteral("曲线[%1]不存在").arg(Q(component.Curve_File.str())));
+}
+
+void TMain_Form::Blank_Views() {
+    Writing_Panel = true;
+    for (QLineEdit* edit : ui->Component_Panel->findChildren<QLineEdit*>()) {
+        if (!qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
+            edit->clear();
+    }
+    for (QComboBox* list : {ui->Strength_Grade_Cb, ui->Pump_Tag, ui->Depth_Input_Style_Cb})
+        list->setCurrentIndex(-1);
+    ui->Produced_Date->setDate(ui->Produced_Date->minimumDate());
+    ui->Component_Date->setDate(ui->Component_Date->minimumDate());
+    Writing_Panel = false;
+    Deep_Selector->hide();
+    Angle_Selector->hide();
+    Side_Selector->hide();
+    Cur_Area_Index = -1;
+    ui->Areas_Grid->setRowCount(1);
+    for (int column = 1; column < ui->Areas_Grid->columnCount(); ++column)
+        if (auto* item = ui->Areas_Grid->item(0, column))
+            item->setText(QString());
+}
+
+R_Component* TMain_Form::Editable_Component() const {
+    return Writing_Panel ? nullptr : Cur_Component();
+}
+
+void TMain_Form::Store_Text(S_String R_Component::*field, const QString& text) {
+    if (R_Component* c = Editable_Component())
+        c->*field = Gbk_From_Qt(text);
+}
+
+void TMain_Form::Component_NameChange(const QString& text) {
+    if (!Editable_Component())
+        return;
+    Store_Text(&R_Component::Name, text);
+    Cur_Component_Item->setText(1, text);
+}
+
+void TMain_Form::Device_TypeChange(const QString& text) {
+    Store_Text(&R_Component::Device_Type, text);
+}
+void TMain_Form::Device_numChange(const QString& text) {
+    Store_Text(&R_Component::Device_Num, text);
+}
+void TMain_Form::TesterChange(const QString& text) {
+    Store_Text(&R_Component::Tester, text);
+}
+void TMain_Form::Examine_BasisChange(const QString& text) {
+    Store_Text(&R_Component::Examine_Basis, text);
+}
+void TMain_Form::Bak_InfoChange(const QString& text) {
+    Store_Text(&R_Component::Bak_Info, text);
+}
+void TMain_Form::Certificate_SerialChange(const QString& text) {
+    Store_Text(&R_Component::Certificate_Serial, text);
+}
+
+void TMain_Form::Strength_Grade_CbChange(int index) {
+    if (R_Component* c = Editable_Component())
+        c->Strength_Grade = index;
+}
+
+void TMain_Form::Pump_TagChange(int index) {
+    if (R_Component* c = Editable_Component())
+        c->Pump_Tag = static_cast<uint8_t>(index);
+}
+
+void TMain_Form::Depth_Input_Style_CbSelect(int index) {
+    if (R_Component* c = Editable_Component())
+        c->Depth_Input_Style = index;
+}
+
+void TMain_Form::Store_Date(QDateEdit* edit, S_String R_Component::*field, int list_column) {
+    R_Component* c = Editable_Component();
+    if (!c)
+        return;
+    auto text = Date_Edit_Text::Text(edit);
+    if (!text)
+        return;
+    c->*field = *text;
+    if (list_column > 0)
+        Cur_Component_Item->setText(list_column, Q((c->*field).str()));
+}
+
+void TMain_Form::Produced_DateChange() {
+    Store_Date(ui->Produced_Date, &R_Component::Produced_Date, 0);
+}
+void TMain_Form::Component_DateChange() {
+    Store_Date(ui->Component_Date, &R_Component::Test_Date, 2);
+}
+
+void TMain_Form::Core_Strength_CorrChange(const QString& text) {
+    R_Component* c = Editable_Component();
+    if (!c)
+        return;
+    const std::string bytes = text.toStdString();
+    double value = 0;
+    auto [end, ec] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
+    if (bytes.empty() || ec != std::errc() || end != bytes.data() + bytes.size()) {
+        ui->Core_Strength_Corr->setText(QStringLiteral("1.0"));
+        c->Core_Strength_Corr = 1.0f;
+        return;
+    }
+    c->Core_Strength_Corr = static_cast<float>(value);
+}
+
+void TMain_Form::Strength_Curve_CbSelect(int index) {
+    R_Component* c = Cur_Component();
+    if (!c || index < 0)
+        return;
+    c->Curve_File = Gbk_From_Qt(ui->Strength_Curve_Cb->itemText(index)) + ".CUR";
+}

@@ -1,0 +1,435 @@
+#include "Window_fixture.h"
+
+#include "ui/app/Guarded_application.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include <stdexcept>
+
+class Test_Main_Form : public QObject {
+    Q_OBJECT
+private slots:
+    void window_layout_and_actions();
+    void curve_list_without_folder();
+    void curve_selector_matches_exactly();
+    void reading_entry_data();
+    void reading_entry();
+    void forced_entry_keeps_low_eight_bits();
+    void sixteenth_reading_moves_to_next_row_or_stays();
+    void letter_restores_the_stored_reading();
+    void computed_columns_take_no_typing();
+    void selectors_store_their_index();
+    void list_check_box_and_label();
+    void renaming_updates_the_list_row();
+    void core_factor_field();
+    void panel_nudges_and_grid_does_not();
+    void grid_rows_for_area_counts();
+    void bad_date_is_reported_and_left_blank();
+    void empty_project_blanks_the_views();
+    void uncaught_error_is_shown_and_window_stays();
+};
+
+void Test_Main_Form::window_layout_and_actions() {
+    Window_Fixture f;
+    TMain_Form* w = f.Form;
+    QCOMPARE(w->windowTitle(), QStringLiteral("QX580 数显回弹仪"));
+    QCOMPARE(w->ui->Component_List->width() > 0, true);
+    QCOMPARE(w->ui->sStatusBar1->height(), 57);
+    QCOMPARE(w->ui->Bat_Hint_Lbl->text(), QStringLiteral("1-1"));
+    QCOMPARE(w->ui->Areas_Grid->columnCount(), 27);
+    QCOMPARE(w->ui->Areas_Grid->horizontalHeaderItem(25)->text(), QStringLiteral("修正后\n强度"));
+    QCOMPARE(w->ui->Areas_Grid->columnWidth(15), 33);
+    QCOMPARE(w->ui->Caculate_Act->text(), QStringLiteral("计算构件(&U)"));
+    QCOMPARE(w->ui->Import_Data_From_Dev_Act->toolTip(), QStringLiteral("导入数据"));
+    QVERIFY(!w->ui->Saveas_Act->isEnabled());
+    QVERIFY(!w->ui->Permission_Act->isVisible() && !w->ui->Permission_Act->isEnabled());
+    QVERIFY(!w->ui->Load_Curve_Act->isVisible());
+    QVERIFY(!w->ui->Export_Menu->menuAction()->isVisible());
+    // Hints are tool tips only: a status message would cover the batch controls.
+    QVERIFY(w->ui->Save_Act->statusTip().isEmpty());
+    QCOMPARE(w->ui->sToolBar1->iconSize(), QSize(24, 24));
+    // The toolbar groups: a gap between each.
+    QStringList toolbar;
+    for (QAction* a : w->ui->sToolBar1->actions())
+        toolbar << (a->isSeparator() ? "|" : a->objectName());
+    QCOMPARE(toolbar.join(' '),
+             QStringLiteral(
+                 "New_Project_Act Open_Act Save_Act | Print_Act Print_Preview_Act | Create_Component_Act "
+                 "Remove_Component_Act Create_Area_Act Remove_Area_Act | Import_Data_From_Dev_Act | "
+                 "Caculate_Act Load_Curve_Act Modify_Strength_Curve_Act | Exit_Act"));
+    QStringList menus;
+    for (QAction* m : w->ui->Main_Menu->actions())
+        menus << m->text();
+    QCOMPARE(menus.join(' '), QStringLiteral("文件(&F) 编辑(&E) 操作(&O) 计算(&C) 帮助(&H)"));
+    QStringList list_popup;
+    for (QAction* a : w->ui->Component_List->actions())
+        list_popup << (a->isSeparator() ? "-" : a->objectName());
+    QCOMPARE(list_popup.join(' '),
+             QStringLiteral("Import_Data_From_Dev_Act - Create_Component_Act Remove_Component_Act"));
+    QCOMPARE(w->ui->Strength_Curve_Cb->currentText(), QStringLiteral("统一2011"));
+    QVERIFY(f.Prompts.Shown.isEmpty());
+}
+
+void Test_Main_Form::curve_list_without_folder() {
+    Window_Fixture f(QStringList{});
+    QCOMPARE(f.Prompts.Shown, QStringList{QStringLiteral("没有发现曲线文件")});
+    QCOMPARE(f.Form->ui->Strength_Curve_Cb->count(), 0);
+}
+
+void Test_Main_Form::curve_selector_matches_exactly() {
+    Window_Fixture f({QStringLiteral("统一2011.CUR"), QStringLiteral("local.cur"), QStringLiteral("abc")});
+    QComboBox* cb = f.Form->ui->Strength_Curve_Cb;
+    QStringList items;
+    for (int i = 0; i < cb->count(); ++i)
+        items << cb->itemText(i);
+    QVERIFY(items.contains(QStringLiteral("local")));
+    QVERIFY(items.contains(QString()));
+    R_Component& c = f.Add_Component(1);
+    c.Curve_File = "local.cur";
+    f.Form->Show_Project();
+    QCOMPARE(f.Prompts.Shown, QStringList{QStringLiteral("曲线[local.cur]不存在")});
+    // Choosing an item stores its name with ".CUR"; results stay.
+    c.Strength_E = 33.0f;
+    const int local = cb->findText(QStringLiteral("local"));
+    cb->setCurrentIndex(local);
+    f.Form->Strength_Curve_CbSelect(local);
+    QCOMPARE(c.Curve_File.str(), std::string("local.CUR"));
+    QCOMPARE(c.Strength_E, 33.0f);
+}
+
+void Test_Main_Form::reading_entry_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QList<int>>("stored"); // readings 3.. after typing, from the reading typed into
+    QTest::addColumn<int>("cursor_column");
+    QTest::newRow("4 then 7") << "47" << QList<int>{47, 0} << 4;
+    QTest::newRow("4 alone") << "4" << QList<int>{0} << 3;
+    QTest::newRow("5n forced") << "5n" << QList<int>{5, 0} << 4;
+    QTest::newRow("99 refused") << "99" << QList<int>{0} << 3;
+    QTest::newRow("99n forced") << "99n" << QList<int>{99, 0} << 4;
+    QTest::newRow("-1n low bits") << "-1n" << QList<int>{255, 0} << 4;
+    QTest::newRow("10 and 98") << "1098" << QList<int>{10, 98, 0} << 5;
+    QTest::newRow("stream of four") << "35363738" << QList<int>{35, 36, 37, 38, 0} << 7;
+}
+
+void Test_Main_Form::reading_entry() {
+    QFETCH(QString, keys);
+    QFETCH(QList<int>, stored);
+    QFETCH(int, cursor_column);
+    Window_Fixture f;
+    R_Component& c = f.Add_Component(2);
+    f.Form->Show_Project();
+    QVERIFY(f.Edit_Cell(0, 3));
+    f.Type(keys);
+    for (int i = 0; i < stored.size(); ++i)
+        QCOMPARE(int(c.Area(0).Rebounds[2 + i]), stored[i]);
+    QCOMPARE(f.Grid()->currentColumn(), cursor_column);
+    QCOMPARE(f.Grid()->currentRow(), 0);
+    // The editor is open on the new cell, so typing goes on without a click.
+    QCOMPARE(f.Form->Grid_Delegate->Editor_Index().column(), cursor_column);
+    if (cursor_column > 3)
+        QCOMPARE(f.Cell(0, 3), QString::number(stored[0]));
+    // Entering readings leaves the results as they were.
+    QCOMPARE(c.Strength_E, 0.0f);
+}
+
+void Test_Main_Form::forced_entry_keeps_low_eight_bits() {
+    // Typed straight on, "30" is taken at its second digit, so "300n" arrives as one pasted change.
+    Window_Fixture f;
+    R_Component& c = f.Add_Component(1);
+    f.Form->Show_Project();
+    QLineEdit* editor = f.Edit_Cell(0, 3);
+    QGuiApplication::clipboard()->setText(QStringLiteral("300n"));
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QCOMPARE(int(c.Area(0).Rebounds[2]), 44);
+    QCOMPARE(f.Cell(0, 3), QStringLiteral("44"));
+    QCOMPARE(f.Grid()->currentColumn(), 4);
+    // Without "n" the low eight bits decide too: 300 is 44, inside 10 to 98, so it is taken.
+    f.Type("00");
+    QTest::keyClick(f.Form->Grid_Delegate->Editor(), Qt::Key_Home);
+    f.Type("3");
+    QCOMPARE(int(c.Area(0).Rebounds[3]), 44);
+}
+
+void Test_Main_Form::sixteenth_reading_moves_to_next_row_or_stays() {
+    Window_Fixture f;
+    R_Component& c = f.Add_Component(2);
+    f.Form->Show_Project();
+    f.Edit_Cell(0, 16);
+    f.Type("41");
+    QCOMPARE(int(c.Area(0).Rebounds[15]), 41);
+    QCOMPARE(f.Grid()->currentRow(), 1);
+    QCOMPARE(f.Grid()->currentColumn(), 1);
+    f.Type("42");
+    QCOMPARE(int(c.Area(1).Rebounds[0]), 42);
+    f.Edit_Cell(1, 16);
+    f.Type("43");
+    QCOMPARE(int(c.Area(1).Rebounds[15]), 43);
+    QCOMPARE(f.Grid()->currentRow(), 1);
+    QCOMPARE(f.Grid()->currentColumn(), 16);
+}
+
+void Test_Main_Form::letter_restores_the_stored_reading() {
+    Window_Fixture f;
+    QStringList trace;
+    auto old_sink = TMain_Form::Trace_Sink;
+    TMain_Form::Trace_Sink = [&trace](const char* line) { trace << line; };
+    R_Component& c = f.Add_Component(1, 33);
+    f.Form->Show_Project();
+    QLineEdit* editor = f.Edit_Cell(0, 5);
+    f.Type("4x");
+    TMain_Form::Trace_Sink = old_sink;
+    QCOMPARE(trace, QStringList{"Areas grid data 2 int convert error."});
+    QCOMPARE(int(c.Area(0).Rebounds[4]), 33);
+    QCOMPARE(f.Cell(0, 5), QStringLiteral("33"));
+    QCOMPARE(editor->text(), QStringLiteral("33"));
+    // Closing the editor leaves the stored value in the cell.
+    f.Grid()->setCurrentCell(0, 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.Cell(0, 5), QStringLiteral("33"));
+}
+
+void Test_Main_Form::computed_columns_take_no_typing() {
+    Window_Fixture f;
+    R_Component& c = f.Add_Component(1);
+    c.Area(0).Rebound_Avg = 36.25f;
+    f.Form->Show_Project();
+    for (int column = 20; column <= 26; ++column) {
+        const QString before = f.Cell(0, column);
+        QLineEdit* editor = f.Edit_Cell(0, column);
+        QTest::keyClicks(editor, "77");
+        QCOMPARE(editor->text(), before);
+        f.Grid()->setCurrentCell(0, 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.Cell(0, column), before);
+    }
+    QCOMPARE(c.Area(0).Rebound_Avg, 36.25f);
+}
+
+void Test_Main_Form::selectors_store_their_index() {
+    Window_Fixture f;
+    R_Component& c = f.Add_Component(3);
+    f.Form->Show_Project();
+    struct Case {
+        int column;
+        QComboBox* selector;
+        int index;
+        QString text;
+    } cases[] = {{17, f.Form->Deep_Selector, 13, QStringLiteral(">6.0")},
+                 {18, f.Form->Angle_Selector, 4, QStringLiteral("-45")},
+                 {19, f.Form->Side_Selector, 2, QStringLiteral("底面")}};
+    for (const Case& k : cases) {
+        f.Grid()->setCurrentCell(1, k.column);
+        QVERIFY(k.selector->isVisible());
+        QCOMPARE(f.Form->Cur_Area_Index, 1);
+        QCOMPARE(k.selector->currentIndex(), 0);
+        k.selector->setCurrentIndex(k.index);
+        emit k.selector->activated(k.index);
+        QCOMPARE(f.Cell(1, k.column), k.text);
+    }
+    QCOMPARE(int(c.Area(1).Depth_Index), 13);
+    QCOMPARE(int(c.Area(1).Angle_Index), 4);
+    QCOMPARE(int(c.Area(1).Side_Index), 2);
+    // The selector stays open until another cell is selected; then Cur_Area_Index is -1 again.
+    QVERIFY(f.Form->Side_Selector->isVisible());
+    f.Grid()->setCurrentCell(1, 3);
+    QVERIFY(!f.Form->Side_Selector->isVisible());
+    QCOMPARE(f.Form->Cur_Area_Index, -1);
+    // Another component shown closes an open selector.
+    f.Grid()->setCurrentCell(0, 17);
+    f.Form->Show_Project();
+    QVERIFY(!f.Form->Deep_Selector->isVisible());
+}
+
+void Test_Main_Form::list_check_box_and_label() {
+    Window_Fixture f;
+    for (int i = 0; i < 5; ++i)
+        f.Add_Component(1);
+    f.Form->Show_Project();
+    QTreeWidget* list = f.Form->ui->Component_List;
+    QCOMPARE(list->topLevelItemCount(), 5);
+    QCOMPARE(list->topLevelItem(4)->text(0), QStringLiteral("5"));
+    list->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    list->topLevelItem(3)->setCheckState(0, Qt::Checked);
+    QVERIFY(f.Form->Project().Get_Component(3)->Get_Checked());
+    QCOMPARE(f.Form->ui->Bat_Hint_Lbl->text(), QStringLiteral("2/5"));
+    list->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    QVERIFY(!f.Form->Project().Get_Component(1)->Get_Checked());
+    QCOMPARE(f.Form->ui->Bat_Hint_Lbl->text(), QStringLiteral("1/5"));
+    // Once closing, tick changes reach no component.
+    f.Form->Closing = true;
+    list->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    QVERIFY(!f.Form->Project().Get_Component(0)->Get_Checked());
+}
+
+void Test_Main_Form::renaming_updates_the_list_row() {
+    Window_Fixture f;
+    f.Add_Component(1);
+    R_Component& second = f.Add_Component(1);
+    f.Form->Show_Project();
+    QTreeWidget* list = f.Form->ui->Component_List;
+    list->setCurrentItem(list->topLevelItem(1));
+    QLineEdit* name = f.Form->ui->Component_Name;
+    name->selectAll();
+    QTest::keyClicks(name, "B1");
+    QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("B1"));
+    QCOMPARE(second.Name.str(), std::string("B1"));
+    QTest::keyClick(name, Qt::Key_Backspace);
+    QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("B"));
+    // The test date goes to the record and the list's date column.
+    f.Form->ui->Component_Date->setDate(QDate(2023, 7, 8));
+    QCOMPARE(second.Test_Date.str(), std::string("2023-07-08"));
+    QCOMPARE(list->topLevelItem(1)->text(2), QStringLiteral("2023-07-08"));
+    f.Form->ui->Tester->setText(QStringLiteral("ignored")); // not a user edit: nothing stored
+    QVERIFY(second.Tester.empty());
+}
+
+void Test_Main_Form::core_factor_field() {
+    Window_Fixture f;
+    R_Component& c = f.Add_Component(1);
+    c.Core_Strength_Corr = 0.95f;
+    f.Form->Show_Project();
+    QLineEdit* core = f.Form->ui->Core_Strength_Corr;
+    QCOMPARE(core->text(), QStringLiteral("1.0"));
+    QCOMPARE(c.Core_Strength_Corr, 0.95f);
+    core->clear();
+    QTest::keyClicks(core, "0.95");
+    QCOMPARE(c.Core_Strength_Corr, 0.95f);
+    core->selectAll();
+    QTest::keyClick(core, Qt::Key_Delete);
+    QCOMPARE(core->text(), QStringLiteral("1.0"));
+    QCOMPARE(c.Core_Strength_Corr, 1.0f);
+    c.Core_Strength_Corr = 1.3f;
+    core->clear();
+    QTest::keyClicks(core, "abc");
+    QCOMPARE(core->text(), QStringLiteral("1.0"));
+    QCOMPARE(c.Core_Strength_Corr, 1.0f);
+}
+
+void Test_Main_Form::panel_nudges_and_grid_does_not() {
+    Window_Fixture f;
+    R_Component& c = f.Add_Component(3);
+    c.Strength_Avg = 35.05f; // held as 35.049999
+    c.Strength_Sd = 3.0276504f;
+    c.Strength_Min = 9.9f;
+    c.Strength_E = 29.519516f;
+    c.Depth_Avg_Index = 5;
+    c.Area(0).Strength_Corrected = 35.0f;
+    c.Area(0).Pump_Corr = 2.5f;
+    c.Area(1).Strength_Corrected = 35.05f;
+    c.Area(1).Rebound_Avg = 36.05f;
+    c.Area(2).Strength_Corrected = 50.0f;
+    c.Core_Strength_Corr = 1.3f;
+    f.Form->Show_Project();
+    auto* ui = f.Form->ui.get();
+    QCOMPARE(ui->Strength_Avg->text(), QStringLiteral("35.1"));
+    QCOMPARE(ui->Strength_Sd->text(), QStringLiteral("3.03"));
+    QCOMPARE(ui->Strength_Min->text(), QStringLiteral("<10.0"));
+    QCOMPARE(ui->Strength_E->text(), QStringLiteral("29.5"));
+    QCOMPARE(ui->Depth_Avg->text(), QStringLiteral("2.0"));
+    QCOMPARE(ui->Areas_Number->text(), QStringLiteral("3"));
+    QCOMPARE(f.Cell(0, 24), QStringLiteral("32.5"));
+    QCOMPARE(c.Area(0).Strength_Converted, 32.5f);
+    QCOMPARE(f.Cell(1, 25), QStringLiteral("35.0"));
+    QCOMPARE(f.Cell(1, 20), QStringLiteral("36.0"));
+    QCOMPARE(f.Cell(2, 26), QStringLiteral(">60.0"));
+    QCOMPARE(f.Cell(2, 17), QStringLiteral("-.-"));
+    QCOMPARE(f.Cell(2, 19), QStringLiteral("侧面"));
+    c.Strength_Avg = 0.0f;
+    c.Strength_Sd = 0.0f;
+    f.Form->Show_Project();
+    QCOMPARE(ui->Strength_Avg->text(), QStringLiteral("-.-"));
+    QCOMPARE(ui->Strength_Sd->text(), QStringLiteral("-.-"));
+}
+
+void Test_Main_Form::grid_rows_for_area_counts() {
+    Window_Fixture f;
+    R_Component& five = f.Add_Component(5, 40);
+    R_Component& none = f.Add_Component(0);
+    f.Add_Component(1, 20);
+    f.Form->Show_Project();
+    QTreeWidget* list = f.Form->ui->Component_List;
+    QCOMPARE(f.Grid()->rowCount(), 5);
+    QCOMPARE(f.Cell(4, 0), QStringLiteral("5"));
+    QCOMPARE(f.Cell(4, 16), QStringLiteral("40"));
+    list->setCurrentItem(list->topLevelItem(2));
+    QCOMPARE(f.Grid()->rowCount(), 1);
+    QCOMPARE(f.Cell(0, 1), QStringLiteral("20"));
+    list->setCurrentItem(list->topLevelItem(1));
+    QCOMPARE(f.Grid()->rowCount(), 1);
+    QCOMPARE(f.Cell(0, 1), QString());
+    QCOMPARE(none.Get_Areas_Number(), 0u);
+    // Typing into the one row of a component without areas stores nothing.
+    f.Edit_Cell(0, 1);
+    f.Type("45");
+    QCOMPARE(none.Get_Areas_Number(), 0u);
+    QCOMPARE(int(none.Area(0).Rebounds[0]), 0);
+    QCOMPARE(five.Get_Areas_Number(), 5u);
+}
+
+void Test_Main_Form::bad_date_is_reported_and_left_blank() {
+    Window_Fixture f;
+    R_Component& good = f.Add_Component(1);
+    R_Component& bad = f.Add_Component(1);
+    good.Produced_Date = "2021-03-04";
+    bad.Produced_Date = "2021-13-45";
+    f.Form->Show_Project();
+    QTreeWidget* list = f.Form->ui->Component_List;
+    list->setCurrentItem(list->topLevelItem(1));
+    QCOMPARE(f.Prompts.Errors.size(), 1);
+    QVERIFY(f.Prompts.Errors[0].contains("2021-13-45"));
+    QDateEdit* produced = f.Form->ui->Produced_Date;
+    QCOMPARE(produced->text().trimmed(), QString());
+    // The rest of the component is shown completely.
+    QCOMPARE(f.Form->ui->Component_Date->date(), QDate(2024, 5, 6));
+    QCOMPARE(bad.Produced_Date.str(), std::string("2021-13-45"));
+    f.Form->ui->Produced_Date->setDate(QDate(2022, 1, 2));
+    QCOMPARE(bad.Produced_Date.str(), std::string("2022-01-02"));
+    QCOMPARE(good.Produced_Date.str(), std::string("2021-03-04"));
+}
+
+void Test_Main_Form::empty_project_blanks_the_views() {
+    Window_Fixture f;
+    R_Component& c = f.Add_Component(2, 30);
+    c.Name = "A";
+    f.Form->Show_Project();
+    QCOMPARE(f.Form->ui->Component_Name->text(), QStringLiteral("A"));
+    f.Form->Project().Clear_Components();
+    f.Form->Show_Project();
+    QCOMPARE(f.Form->Cur_Component_Item, nullptr);
+    QCOMPARE(f.Form->ui->Component_Name->text(), QString());
+    QCOMPARE(f.Grid()->rowCount(), 1);
+    QCOMPARE(f.Cell(0, 1), QString());
+    // With nothing selected, panel edits and selector choices reach nothing.
+    QTest::keyClicks(f.Form->ui->Component_Name, "x");
+    f.Grid()->setCurrentCell(0, 18);
+    emit f.Form->Angle_Selector->activated(1);
+    QCOMPARE(f.Prompts.Shown, QStringList{QStringLiteral("未选择构件")});
+}
+
+void Test_Main_Form::uncaught_error_is_shown_and_window_stays() {
+    Window_Fixture f;
+    f.Form->Report_Setting_Hook = [] { throw std::runtime_error("report settings broke"); };
+    QMetaObject::invokeMethod(f.Form, "Report_Setting_ActExecute", Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.Prompts.Errors, QStringList{QStringLiteral("report settings broke")});
+    f.Add_Component(1);
+    f.Form->Show_Project();
+    QCOMPARE(f.Form->ui->Component_List->topLevelItemCount(), 1);
+}
+
+int main(int argc, char** argv) {
+    Guarded_Application app(argc, argv);
+    Test_Main_Form test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_Main_Form.moc"
