@@ -8,7 +8,7 @@
 #include <system_error>
 
 #ifdef _WIN32
-#include <io.h>
+#include <windows.h>
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -112,6 +112,17 @@ std::optional<fs::path> Find_Plain_File(const fs::path& folder, std::string_view
     if (found && !fs::is_regular_file(*found, ec))
         return std::nullopt;
     return found;
+}
+
+bool S_Is_Hidden_Or_System(const fs::path& entry) {
+#ifdef _WIN32
+    DWORD attributes = GetFileAttributesW(entry.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
+#else
+    std::u8string name = entry.filename().u8string();
+    return !name.empty() && name.front() == u8'.';
+#endif
 }
 
 namespace {

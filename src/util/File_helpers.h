@@ -29,6 +29,10 @@ std::optional<std::filesystem::path> Find_Entry_Ignore_Case(const std::filesyste
 std::optional<std::filesystem::path> Find_Plain_File(const std::filesystem::path& folder,
                                                      std::string_view gbk_name);
 
+// True for an entry a folder listing should pass over: on Windows one with the hidden or system
+// attribute (desktop.ini, Thumbs.db), elsewhere one whose name starts with ".".
+bool S_Is_Hidden_Or_System(const std::filesystem::path& entry);
+
 // Writes through a temporary file in the target's folder, flushed and renamed over the target,
 // so the previous file survives any failure. The writer returns false to abandon the write.
 bool Write_File_Atomic(const std::filesystem::path& target, const std::function<bool(std::ostream&)>& writer);

@@ -7,6 +7,10 @@
 
 #include <stdexcept>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -133,6 +137,34 @@ TEST(Write_File_Atomic, Impossible_Targets_Fail_Cleanly) {
     EXPECT_FALSE(Write_File_Atomic(dir / "a folder.prj", writer));
     EXPECT_EQ(Scratch_Dir::Read(dir / "a folder.prj" / "inside"), "kept");
     EXPECT_EQ(dir.Entries(), 1);
+}
+
+TEST(S_Is_Hidden_Or_System, Folder_Listings_Pass_Over_Hidden_Entries) {
+    Scratch_Dir dir;
+    for (const char* name : {"desktop.ini", "Thumbs.db", "统一2011.CUR", ".hidden"})
+        Scratch_Dir::Write(dir / fs::path(std::u8string(reinterpret_cast<const char8_t*>(name))), "x");
+    const fs::path plain = dir / fs::path(u8"统一2011.CUR");
+#ifdef _WIN32
+    // Windows decides by the attributes, whatever the name.
+    ASSERT_TRUE(
+        SetFileAttributesW((dir / "desktop.ini").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    ASSERT_TRUE(SetFileAttributesW((dir / "Thumbs.db").c_str(), FILE_ATTRIBUTE_SYSTEM));
+    EXPECT_TRUE(S_Is_Hidden_Or_System(dir / "desktop.ini"));
+    EXPECT_TRUE(S_Is_Hidden_Or_System(dir / "Thumbs.db"));
+    EXPECT_FALSE(S_Is_Hidden_Or_System(plain));
+    ASSERT_TRUE(SetFileAttributesW(plain.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_TRUE(S_Is_Hidden_Or_System(plain));
+    // Hidden files are removed like any other, so the scratch folder goes away.
+    for (const char* name : {"desktop.ini", "Thumbs.db"})
+        SetFileAttributesW((dir / name).c_str(), FILE_ATTRIBUTE_NORMAL);
+#else
+    // Elsewhere a leading "." hides a file; only the entry's own name counts.
+    EXPECT_TRUE(S_Is_Hidden_Or_System(dir / ".hidden"));
+    EXPECT_FALSE(S_Is_Hidden_Or_System(dir / "desktop.ini"));
+    EXPECT_FALSE(S_Is_Hidden_Or_System(plain));
+    EXPECT_FALSE(S_Is_Hidden_Or_System(dir / ".." / "a.CUR"));
+    EXPECT_FALSE(S_Is_Hidden_Or_System(fs::path("/tmp/.cache/a.CUR")));
+#endif
 }
 
 TEST(Failing_Stream, Takes_Its_Capacity_Then_Fails) {
