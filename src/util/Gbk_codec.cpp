@@ -1,3 +1,6 @@
+// Code page 936 on ICU; Windows has its own codec on the system API (Gbk_codec_windows.cpp).
+#ifndef _WIN32
+
 #include "util/Gbk_codec.h"
 
 #include <unicode/ucnv.h>
@@ -64,3 +67,5 @@ std::string Gbk_To_Utf8(std::string_view gbk) {
 std::string Utf8_To_Gbk(std::string_view utf8) {
     return Convert(Gbk_Converter(), Utf8_Converter(), utf8);
 }
+
+#endif

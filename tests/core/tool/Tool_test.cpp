@@ -9,7 +9,9 @@
 
 #include <charconv>
 #include <cstdlib>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #ifdef QX580_TOOL_PATH
 

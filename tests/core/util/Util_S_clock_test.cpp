@@ -10,7 +10,11 @@ TEST(S_clock, A_Fixed_Day_Until_Cleared) {
     S_Set_Today({0, 0, 0});
     std::time_t now = std::time(nullptr);
     std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
     localtime_r(&now, &local);
+#endif
     S_Date today = S_Today();
     EXPECT_EQ(today.Year, local.tm_year + 1900);
     EXPECT_EQ(today.Month, local.tm_mon + 1);
