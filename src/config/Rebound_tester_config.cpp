@@ -102,7 +102,7 @@ std::optional<int32_t> Parse_Integer(const char* text) {
 
 fs::path Entry_Ignore_Case(const fs::path& folder, const char* name) {
     auto found = Find_Entry_Ignore_Case(folder, name);
-    return found ? *found : folder / name;
+    return found ? *found : folder / Path_From_Utf8(name);
 }
 
 } // namespace

@@ -16,14 +16,21 @@
 
 namespace fs = std::filesystem;
 
-fs::path Path_From_Gbk(std::string_view gbk) {
-    std::string utf8 = Gbk_To_Utf8(gbk);
+fs::path Path_From_Utf8(std::string_view utf8) {
     return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-std::string Gbk_From_Path(const fs::path& path) {
+std::string Utf8_From_Path(const fs::path& path) {
     std::u8string u8 = path.u8string();
-    return Utf8_To_Gbk(std::string(u8.begin(), u8.end()));
+    return std::string(u8.begin(), u8.end());
+}
+
+fs::path Path_From_Gbk(std::string_view gbk) {
+    return Path_From_Utf8(Gbk_To_Utf8(gbk));
+}
+
+std::string Gbk_From_Path(const fs::path& path) {
+    return Utf8_To_Gbk(Utf8_From_Path(path));
 }
 
 namespace {
@@ -37,10 +44,15 @@ bool Is_Device_Name(std::string_view name) {
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     }
-    if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL")
+    if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL" || stem == "CONIN$" ||
+        stem == "CONOUT$")
         return true;
-    return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) && stem[3] >= '1' &&
-           stem[3] <= '9';
+    if (!stem.starts_with("COM") && !stem.starts_with("LPT"))
+        return false;
+    // COM1 to COM9, and COM¹, COM², COM³ (UTF-8), which Windows takes for the same ports.
+    std::string_view number = std::string_view(stem).substr(3);
+    return (number.size() == 1 && number[0] >= '1' && number[0] <= '9') || number == "\xC2\xB9" ||
+           number == "\xC2\xB2" || number == "\xC2\xB3";
 }
 
 // Characters no Windows file name may hold: a name with one names no file there.
@@ -66,6 +78,7 @@ bool Is_Plain_Gbk_File_Name(std::string_view gbk) {
     return Is_Plain_File_Name(Gbk_To_Utf8(gbk));
 }
 
+#ifndef _WIN32
 namespace {
 
 // Folds ASCII letters only: the names are GBK or UTF-8, whose multi-byte units never hold ASCII
@@ -80,13 +93,24 @@ std::string Fold(std::string_view s) {
 }
 
 } // namespace
+#endif
 
 std::optional<fs::path> Find_Entry_Ignore_Case(const fs::path& folder, std::string_view name) {
     // Only an entry of the folder itself: "..", "." or a path would lead elsewhere.
     if (!Is_Plain_File_Name(name))
         return std::nullopt;
+#ifdef _WIN32
+    // The file system ignores case itself (beyond ASCII too); the entry's own spelling comes from
+    // the folder, so a name shown or stored is the one on disk.
+    WIN32_FIND_DATAW data;
+    HANDLE found = FindFirstFileW((folder / Path_From_Utf8(name)).c_str(), &data);
+    if (found == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    FindClose(found);
+    return folder / fs::path(data.cFileName);
+#else
     std::error_code ec;
-    fs::path exact = folder / fs::path(std::u8string(name.begin(), name.end()));
+    fs::path exact = folder / Path_From_Utf8(name);
     if (fs::exists(exact, ec))
         return exact;
     std::string wanted = Fold(name);
@@ -100,6 +124,7 @@ std::optional<fs::path> Find_Entry_Ignore_Case(const fs::path& folder, std::stri
         }
     }
     return found;
+#endif
 }
 
 std::optional<fs::path> Find_Plain_File(const fs::path& folder, std::string_view gbk_name) {
@@ -129,8 +154,13 @@ namespace {
 
 bool Flush_To_Disk(const fs::path& file) {
 #ifdef _WIN32
-    (void)file;
-    return true;
+    HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    bool ok = FlushFileBuffers(handle) != 0;
+    CloseHandle(handle);
+    return ok;
 #else
     int fd = ::open(file.c_str(), O_RDONLY);
     if (fd < 0)
@@ -186,13 +216,29 @@ bool Write_File_Atomic(const fs::path& target, const std::function<bool(std::ost
     // Renaming over a folder would fail only after the whole write; refuse it at once.
     if (target.filename().empty() || fs::is_directory(target, ec))
         return false;
+#ifdef _WIN32
+    // "CON.prj" (and its temporary "CON.prj.tmp1") would be the console, not a file.
+    if (Is_Device_Name(Utf8_From_Path(target.filename())))
+        return false;
+    // A read-only file stays as its owner marked it (Windows refuses to replace it; say so first,
+    // before anything is written).
+    DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return false;
+#endif
     fs::path temp = Temporary_Beside(target);
     if (temp.empty())
         return false;
     bool ok = Write_Temporary(temp, writer) && Flush_To_Disk(temp);
     if (ok) {
+#ifdef _WIN32
+        // Replaces the target in one step; a read-only or locked target fails and stays as it was.
+        ok = MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
+             0;
+#else
         fs::rename(temp, target, ec);
         ok = !ec;
+#endif
     }
     if (!ok)
         fs::remove(temp, ec);

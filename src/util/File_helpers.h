@@ -7,12 +7,18 @@
 #include <string>
 #include <string_view>
 
+// A UTF-8 text as a path and back, on every platform (a plain std::string would be taken in the
+// ANSI code page on Windows).
+std::filesystem::path Path_From_Utf8(std::string_view utf8);
+std::string Utf8_From_Path(const std::filesystem::path& path);
+
 // A file name held in a record or a setting is GBK; the file system wants its own encoding.
 std::filesystem::path Path_From_Gbk(std::string_view gbk);
 std::string Gbk_From_Path(const std::filesystem::path& path);
 
 // True for a bare file name: not empty, no separator, no drive, not "." or "..", not absolute; nor
-// a name no Windows file can have (control characters, *?"<>|, device names such as "CON.CUR").
+// a name no Windows file can have (control characters, *?"<>|, device names such as "CON.CUR",
+// "COM1", "CONOUT$").
 // Names from records and settings must pass this before they are looked up. The name is UTF-8:
 // a GBK name must be decoded first, since its trail bytes may be 0x5C ('\\').
 bool Is_Plain_File_Name(std::string_view name);
@@ -34,5 +40,6 @@ std::optional<std::filesystem::path> Find_Plain_File(const std::filesystem::path
 bool S_Is_Hidden_Or_System(const std::filesystem::path& entry);
 
 // Writes through a temporary file in the target's folder, flushed and renamed over the target,
-// so the previous file survives any failure. The writer returns false to abandon the write.
+// so the previous file survives any failure. On Windows a device name ("CON.prj") is refused. The writer
+// returns false to abandon the write.
 bool Write_File_Atomic(const std::filesystem::path& target, const std::function<bool(std::ostream&)>& writer);

@@ -46,8 +46,8 @@ void Decode_Units(std::string_view units, std::string& out) {
     if (units.empty())
         return;
     std::vector<wchar_t> wide(units.size());
-    int n = MultiByteToWideChar(Code_Page_936, MB_ERR_INVALID_CHARS, units.data(), static_cast<int>(units.size()),
-                                wide.data(), static_cast<int>(wide.size()));
+    int n = MultiByteToWideChar(Code_Page_936, MB_ERR_INVALID_CHARS, units.data(),
+                                static_cast<int>(units.size()), wide.data(), static_cast<int>(wide.size()));
     if (n > 0) {
         Append_Utf16(out, wide.data(), n);
         return;
@@ -55,8 +55,8 @@ void Decode_Units(std::string_view units, std::string& out) {
     for (std::size_t i = 0; i < units.size();) {
         std::size_t length = Is_Lead(static_cast<unsigned char>(units[i])) && i + 1 < units.size() ? 2 : 1;
         wchar_t one[2];
-        int m = MultiByteToWideChar(Code_Page_936, MB_ERR_INVALID_CHARS, units.data() + i, static_cast<int>(length),
-                                    one, 2);
+        int m = MultiByteToWideChar(Code_Page_936, MB_ERR_INVALID_CHARS, units.data() + i,
+                                    static_cast<int>(length), one, 2);
         if (m > 0)
             Append_Utf16(out, one, m);
         else
@@ -68,11 +68,11 @@ void Decode_Units(std::string_view units, std::string& out) {
 // Code points ICU drops instead of replacing when the target lacks them (Unicode's default
 // ignorable code points); code page 936 has none of them.
 bool Is_Dropped_When_Unmapped(char32_t c) {
-    return c == 0x00AD || c == 0x034F || c == 0x061C || (c >= 0x115F && c <= 0x1160) || (c >= 0x17B4 && c <= 0x17B5) ||
-           (c >= 0x180B && c <= 0x180F) || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
-           (c >= 0x2060 && c <= 0x206F) || c == 0x3164 || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF ||
-           c == 0xFFA0 || (c >= 0xFFF0 && c <= 0xFFF8) || (c >= 0x1BCA0 && c <= 0x1BCA3) ||
-           (c >= 0x1D173 && c <= 0x1D17A) || (c >= 0xE0000 && c <= 0xE0FFF);
+    return c == 0x00AD || c == 0x034F || c == 0x061C || (c >= 0x115F && c <= 0x1160) ||
+           (c >= 0x17B4 && c <= 0x17B5) || (c >= 0x180B && c <= 0x180F) || (c >= 0x200B && c <= 0x200F) ||
+           (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0x3164 ||
+           (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || c == 0xFFA0 || (c >= 0xFFF0 && c <= 0xFFF8) ||
+           (c >= 0x1BCA0 && c <= 0x1BCA3) || (c >= 0x1D173 && c <= 0x1D17A) || (c >= 0xE0000 && c <= 0xE0FFF);
 }
 
 // Encodes characters of the Basic Multilingual Plane (no surrogates). WC_NO_BEST_FIT_CHARS: a
@@ -82,8 +82,9 @@ void Encode_Units(const std::wstring& units, std::string& out) {
         return;
     std::vector<char> bytes(units.size() * 2);
     BOOL used_default = FALSE;
-    int n = WideCharToMultiByte(Code_Page_936, WC_NO_BEST_FIT_CHARS, units.data(), static_cast<int>(units.size()),
-                                bytes.data(), static_cast<int>(bytes.size()), "?", &used_default);
+    int n =
+        WideCharToMultiByte(Code_Page_936, WC_NO_BEST_FIT_CHARS, units.data(), static_cast<int>(units.size()),
+                            bytes.data(), static_cast<int>(bytes.size()), "?", &used_default);
     if (n > 0)
         out.append(bytes.data(), static_cast<std::size_t>(n));
     else

@@ -77,13 +77,14 @@ void Encode_Line(const std::string& utf8) {
 } // namespace
 
 int main() {
-    std::printf("# Code page 936 as the ICU codec (GBK, windows-936-2000) answers; made by make_gbk_fixture.\n"
-                "# T LEAD TEXT: the pairs LEAD 40..7E and LEAD 80..FE, each decoded alone, one character each.\n"
-                "# D GBK UTF8: a byte sequence and its decoding (hex, \"-\" for none).\n"
-                "# E UTF8 GBK: a text and its encoding (hex).\n"
-                "# I FIRST LAST GBK: code points that GBK lacks and that encode to GBK rather than \"?\".\n"
-                "# Every other code point encodes to the one sequence of T or of a one-byte D line that decodes\n"
-                "# to it, else to \"?\".\n");
+    std::printf(
+        "# Code page 936 as the ICU codec (GBK, windows-936-2000) answers; made by make_gbk_fixture.\n"
+        "# T LEAD TEXT: the pairs LEAD 40..7E and LEAD 80..FE, each decoded alone, one character each.\n"
+        "# D GBK UTF8: a byte sequence and its decoding (hex, \"-\" for none).\n"
+        "# E UTF8 GBK: a text and its encoding (hex).\n"
+        "# I FIRST LAST GBK: code points that GBK lacks and that encode to GBK rather than \"?\".\n"
+        "# Every other code point encodes to the one sequence of T or of a one-byte D line that decodes\n"
+        "# to it, else to \"?\".\n");
 
     // The two-byte table; every pair with a trail byte in range is one character.
     std::map<char32_t, std::string> encoding;
@@ -127,8 +128,9 @@ int main() {
             Decode_Line({char(lead), char(b)});
         Decode_Line({char(lead), char(lead), 'A'});
     }
-    for (const char* s : {"\x81\x81\x40", "\x81\x40\x81", "\x80\x80", "\xFF\xFF", "\x81\xFF\x40", "\x81\x7F\x40",
-                          "\xFF\x81\x40", "\x80\x81\x80", "\xB9\xB9\xBC\xFE\xD0", "QX580 \xD0\xC2\xB9\xB9\xBC\xFE"})
+    for (const char* s :
+         {"\x81\x81\x40", "\x81\x40\x81", "\x80\x80", "\xFF\xFF", "\x81\xFF\x40", "\x81\x7F\x40",
+          "\xFF\x81\x40", "\x80\x81\x80", "\xB9\xB9\xBC\xFE\xD0", "QX580 \xD0\xC2\xB9\xB9\xBC\xFE"})
         Decode_Line(s);
     Decode_Line(std::string("\x81\0\x40", 3));
 
@@ -141,14 +143,44 @@ int main() {
         Encode_Line({char(b), char(0xBF), char(0xBF)});
         Encode_Line({char(b), char(0x90), char(0x80), char(0x80)});
     }
-    for (const char* s : {"\xC0\x80", "\xC1\xBF", "\xC2\x7F", "\xC2\xC0", "\xDF\xBF", "\xE0\x80\x80",
-                          "\xE0\x9F\xBF", "\xE0\xA0\x80", "\xE0\xA0", "\xE4\xB8", "\xE4\xB8\x41", "\xE4\xE4\xB8\xAD",
-                          "\xED\x9F\xBF", "\xED\xA0\x80", "\xED\xBF\xBF", "\xEF\xBF\xBF", "\xEF\xBF\xBE",
-                          "\xF0\x80\x80\x80", "\xF0\x8F\xBF\xBF", "\xF0\x90\x80\x80", "\xF0\x90\x80", "\xF0\x90",
-                          "\xF0\x9F\x98\x80", "\xF3\xBF\xBF\xBF", "\xF4\x8F\xBF\xBF", "\xF4\x90\x80\x80",
-                          "\xF5\x80\x80\x80", "\xF8\x88\x80\x80\x80", "\xFC\x84\x80\x80\x80\x80", "\xFE\xFF",
-                          "a\xF0\x9F\x98\x80z", "\xE6\xA1\x86\xE6\x9E\xB6-\xE5\x89\xAA", "\xE2\x82\xAC\xEF\xA3\xB5",
-                          "\xC2\xAD", "\xE2\x80\x8Bx", "\xEF\xBB\xBF", "\xF3\xA0\x80\x81", "\xF0\x9D\x85\xB3"})
+    for (const char* s : {"\xC0\x80",
+                          "\xC1\xBF",
+                          "\xC2\x7F",
+                          "\xC2\xC0",
+                          "\xDF\xBF",
+                          "\xE0\x80\x80",
+                          "\xE0\x9F\xBF",
+                          "\xE0\xA0\x80",
+                          "\xE0\xA0",
+                          "\xE4\xB8",
+                          "\xE4\xB8\x41",
+                          "\xE4\xE4\xB8\xAD",
+                          "\xED\x9F\xBF",
+                          "\xED\xA0\x80",
+                          "\xED\xBF\xBF",
+                          "\xEF\xBF\xBF",
+                          "\xEF\xBF\xBE",
+                          "\xF0\x80\x80\x80",
+                          "\xF0\x8F\xBF\xBF",
+                          "\xF0\x90\x80\x80",
+                          "\xF0\x90\x80",
+                          "\xF0\x90",
+                          "\xF0\x9F\x98\x80",
+                          "\xF3\xBF\xBF\xBF",
+                          "\xF4\x8F\xBF\xBF",
+                          "\xF4\x90\x80\x80",
+                          "\xF5\x80\x80\x80",
+                          "\xF8\x88\x80\x80\x80",
+                          "\xFC\x84\x80\x80\x80\x80",
+                          "\xFE\xFF",
+                          "a\xF0\x9F\x98\x80z",
+                          "\xE6\xA1\x86\xE6\x9E\xB6-\xE5\x89\xAA",
+                          "\xE2\x82\xAC\xEF\xA3\xB5",
+                          "\xC2\xAD",
+                          "\xE2\x80\x8Bx",
+                          "\xEF\xBB\xBF",
+                          "\xF3\xA0\x80\x81",
+                          "\xF0\x9D\x85\xB3"})
         Encode_Line(s);
     Encode_Line(std::string("a\0b", 3));
 

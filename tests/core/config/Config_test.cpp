@@ -148,7 +148,8 @@ TEST_F(Config_File, Home_Folders_Are_Found_Ignoring_Case) {
     Rebound_Tester_Config config;
     config.Set_App_Dir(home);
     EXPECT_EQ(config.Setting_Dir, home / "setting");
-    EXPECT_FALSE(fs::exists(home / "Setting"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(home), fs::directory_iterator()), 3)
+        << "no second Setting";
     EXPECT_EQ(config.Curve_Dir(), home / "CURVE");
     EXPECT_EQ(config.Area_Report_Dir(), home / "report" / u8"测区");
     EXPECT_EQ(config.Component_Report_Dir(), home / "report" / u8"构件");

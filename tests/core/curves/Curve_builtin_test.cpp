@@ -219,6 +219,9 @@ protected:
 };
 
 TEST_F(Curve_Builtin_Generator, Accepts_The_Table_And_Rejects_Each_Fault) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: the generator is a CMake script of the build machine, never run on Windows";
+#endif
     const Csv good = Read_Csv(Test_Copy);
     std::string code;
     ASSERT_TRUE(Generate(good, code));

@@ -345,6 +345,8 @@ TEST_F(Project_File, Huge_Length_Allocates_Nothing_Large) {
     // In a child whose address space is too small for the announced text: an allocation of that
     // size would end it with an uncaught bad_alloc.
     EXPECT_EXIT(Read_Huge_Lengths(bytes.Bytes), ::testing::ExitedWithCode(0), "");
+#elif defined(_WIN32)
+    GTEST_SKIP() << "Linux only: the child's address space is limited with setrlimit";
 #else
     GTEST_SKIP() << "address space limits do not mix with the sanitizers";
 #endif

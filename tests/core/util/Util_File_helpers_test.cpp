@@ -38,9 +38,25 @@ TEST(Plain_File_Name, Table) {
         {"x..", false},
     };
     const Case windows_cases[] = {
-        {"CON", false},   {"con.CUR", false}, {"NUL.txt", false}, {"Com1.CUR", false}, {"lpt9", false},
-        {"COM0", true},   {"CONSOLE", true},  {"a*.CUR", false},  {"a?.CUR", false},   {"a|b", false},
-        {"\"a\"", false}, {"<a>", false},     {"a\tb", false},
+        {"CON", false},
+        {"con.CUR", false},
+        {"NUL.txt", false},
+        {"Com1.CUR", false},
+        {"lpt9", false},
+        {"COM0", true},
+        {"CONSOLE", true},
+        {"a*.CUR", false},
+        {"a?.CUR", false},
+        {"a|b", false},
+        {"\"a\"", false},
+        {"<a>", false},
+        {"a\tb", false},
+        {"COM\xC2\xB9.CUR", false},
+        {"LPT\xC2\xB3", false},
+        {"CONOUT$", false},
+        {"conin$.txt", false},
+        {"COM10", true},
+        {"COM\xC2\xB9\xC2\xB9", true},
     };
     for (const Case& c : windows_cases)
         EXPECT_EQ(Is_Plain_File_Name(c.Name), c.Plain) << c.Name;
@@ -52,15 +68,12 @@ TEST(Plain_File_Name, Table) {
     EXPECT_FALSE(Is_Plain_File_Name(std::string("a\0b", 3)));
 }
 
-TEST(Find_Entry_Ignore_Case, Exact_Match_First_Then_Any_Case) {
+TEST(Find_Entry_Ignore_Case, Any_Case_Finds_The_Entry_As_Spelled_On_Disk) {
     Scratch_Dir dir;
     fs::create_directory(dir / "Report");
-    fs::create_directory(dir / "report");
     Scratch_Dir::Write(dir / "A.CUR", "x");
 
-    EXPECT_EQ(Find_Entry_Ignore_Case(dir.Path, "report"), dir / "report");
     EXPECT_EQ(Find_Entry_Ignore_Case(dir.Path, "Report"), dir / "Report");
-    // No exact match: the first case variant in name order, so the choice is stable.
     EXPECT_EQ(Find_Entry_Ignore_Case(dir.Path, "REPORT"), dir / "Report");
     EXPECT_EQ(Find_Entry_Ignore_Case(dir.Path, "a.cur"), dir / "A.CUR");
     EXPECT_FALSE(Find_Entry_Ignore_Case(dir.Path, "b.cur"));
@@ -68,7 +81,22 @@ TEST(Find_Entry_Ignore_Case, Exact_Match_First_Then_Any_Case) {
     // Names that lead out of the folder find nothing, though the target exists.
     EXPECT_FALSE(Find_Entry_Ignore_Case(dir / "Report", ".."));
     EXPECT_FALSE(Find_Entry_Ignore_Case(dir.Path, "."));
-    EXPECT_FALSE(Find_Entry_Ignore_Case(dir / "report", "../A.CUR"));
+    EXPECT_FALSE(Find_Entry_Ignore_Case(dir / "Report", "../A.CUR"));
+    EXPECT_FALSE(Find_Entry_Ignore_Case(dir / "Report", "..\\A.CUR"));
+}
+
+TEST(Find_Entry_Ignore_Case, Exact_Match_Wins_Among_Case_Variants) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: a Windows folder cannot hold two names that differ only in case";
+#else
+    Scratch_Dir dir;
+    fs::create_directory(dir / "Report");
+    fs::create_directory(dir / "report");
+    EXPECT_EQ(Find_Entry_Ignore_Case(dir.Path, "report"), dir / "report");
+    EXPECT_EQ(Find_Entry_Ignore_Case(dir.Path, "Report"), dir / "Report");
+    // No exact match: the first case variant in name order, so the choice is stable.
+    EXPECT_EQ(Find_Entry_Ignore_Case(dir.Path, "REPORT"), dir / "Report");
+#endif
 }
 
 TEST(Find_Plain_File, Gbk_Names_Plain_Files_Only) {
@@ -76,24 +104,26 @@ TEST(Find_Plain_File, Gbk_Names_Plain_Files_Only) {
     // 0x81 0x5C is one GBK character whose trail byte is a backslash in ASCII.
     const std::string gbk_name = "\x81\x5c.CUR";
     Scratch_Dir::Write(dir / Path_From_Gbk(gbk_name), "x");
-    Scratch_Dir::Write(dir / "统一2011.CUR", "x");
+    Scratch_Dir::Write(dir / u8"统一2011.CUR", "x");
     fs::create_directory(dir / "folder.CUR");
 
     EXPECT_EQ(Find_Plain_File(dir.Path, gbk_name), dir / Path_From_Gbk(gbk_name));
-    EXPECT_EQ(Find_Plain_File(dir.Path, Gbk("统一2011.cur")), dir / "统一2011.CUR");
+    EXPECT_EQ(Find_Plain_File(dir.Path, Gbk("统一2011.cur")), dir / u8"统一2011.CUR");
     EXPECT_FALSE(Find_Plain_File(dir.Path, "folder.CUR"));
     EXPECT_FALSE(Find_Plain_File(dir / "folder.CUR", "..\\统一2011.CUR"));
     EXPECT_FALSE(Find_Plain_File(dir / "folder.CUR", "../" + Gbk("统一2011.CUR")));
-    EXPECT_FALSE(Find_Plain_File(dir.Path, (dir / "统一2011.CUR").string()));
+    EXPECT_FALSE(Find_Plain_File(dir.Path, Gbk_From_Path(dir / u8"统一2011.CUR")));
 }
 
 TEST(Write_File_Atomic, Writes_And_Leaves_No_Temporary) {
     Scratch_Dir dir;
-    fs::path target = dir / "工程.prj";
+    fs::path target = dir / u8"工程.prj";
     Scratch_Dir::Write(target, "old");
     EXPECT_TRUE(Write_File_Atomic(target, [](std::ostream& out) { return bool(out << "new contents"); }));
     EXPECT_EQ(Scratch_Dir::Read(target), "new contents");
     EXPECT_EQ(dir.Entries(), 1);
+    // The name on disk is the Chinese one (on Windows a wide path, not the ANSI code page).
+    EXPECT_EQ(fs::directory_iterator(dir.Path)->path().filename(), fs::path(u8"工程.prj"));
     // A target that does not exist yet is created.
     EXPECT_TRUE(Write_File_Atomic(dir / "fresh.prj", [](std::ostream& out) { return bool(out << "x"); }));
     EXPECT_EQ(Scratch_Dir::Read(dir / "fresh.prj"), "x");
@@ -101,7 +131,7 @@ TEST(Write_File_Atomic, Writes_And_Leaves_No_Temporary) {
 
 TEST(Write_File_Atomic, Failure_Keeps_The_Old_File_And_Removes_The_Temporary) {
     Scratch_Dir dir;
-    fs::path target = dir / "工程.prj";
+    fs::path target = dir / u8"工程.prj";
     Scratch_Dir::Write(target, "old");
     const std::string big(100000, 'x');
     const std::function<bool(std::ostream&)> failures[] = {
@@ -137,6 +167,19 @@ TEST(Write_File_Atomic, Impossible_Targets_Fail_Cleanly) {
     EXPECT_FALSE(Write_File_Atomic(dir / "a folder.prj", writer));
     EXPECT_EQ(Scratch_Dir::Read(dir / "a folder.prj" / "inside"), "kept");
     EXPECT_EQ(dir.Entries(), 1);
+#ifdef _WIN32
+    // Device names are the console or a port there, not files.
+    EXPECT_FALSE(Write_File_Atomic(dir / "CON.prj", writer));
+    EXPECT_FALSE(Write_File_Atomic(dir / "com1", writer));
+    EXPECT_EQ(dir.Entries(), 1);
+    // A read-only file is not replaced behind the user's back, and no temporary stays.
+    Scratch_Dir::Write(dir / "locked.prj", "old");
+    ASSERT_TRUE(SetFileAttributesW((dir / "locked.prj").c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(Write_File_Atomic(dir / "locked.prj", writer));
+    EXPECT_EQ(Scratch_Dir::Read(dir / "locked.prj"), "old");
+    EXPECT_EQ(dir.Entries(), 2);
+    SetFileAttributesW((dir / "locked.prj").c_str(), FILE_ATTRIBUTE_NORMAL);
+#endif
 }
 
 TEST(S_Is_Hidden_Or_System, Folder_Listings_Pass_Over_Hidden_Entries) {

@@ -64,7 +64,8 @@ const Fixture& Load() {
             else if (kind == "E")
                 f.Encodes.push_back({Unhex(a), Unhex(b)});
             else if (kind == "I")
-                f.Ranges.push_back({char32_t(std::stoul(a, nullptr, 16)), char32_t(std::stoul(b, nullptr, 16)), Unhex(c)});
+                f.Ranges.push_back(
+                    {char32_t(std::stoul(a, nullptr, 16)), char32_t(std::stoul(b, nullptr, 16)), Unhex(c)});
         }
         return f;
     }();
@@ -113,7 +114,8 @@ TEST(Gbk_Fixture, Every_Pair_Of_The_Two_Byte_Table_Decodes_As_ICU_Does) {
         for (std::size_t i = 0; i < trails.size(); ++i) {
             std::string pair{char(lead), char(trails[i])};
             if (Gbk_To_Utf8(pair) != expected[i] && ++wrong <= 20)
-                ADD_FAILURE() << Hex(pair) << " gives " << Hex(Gbk_To_Utf8(pair)) << ", ICU " << Hex(expected[i]);
+                ADD_FAILURE() << Hex(pair) << " gives " << Hex(Gbk_To_Utf8(pair)) << ", ICU "
+                              << Hex(expected[i]);
         }
     }
     EXPECT_EQ(wrong, 0);
@@ -178,8 +180,8 @@ TEST(Gbk_Fixture, Every_Code_Point_Encodes_As_ICU_Does) {
             std::string one;
             Append_Utf8(one, c);
             if (Utf8_To_Gbk(one) != expected(c) && ++wrong <= 20)
-                ADD_FAILURE() << "U+" << std::hex << unsigned(c) << " gives " << Hex(Utf8_To_Gbk(one)) << ", ICU "
-                              << Hex(expected(c));
+                ADD_FAILURE() << "U+" << std::hex << unsigned(c) << " gives " << Hex(Utf8_To_Gbk(one))
+                              << ", ICU " << Hex(expected(c));
         }
         if (wrong == 0)
             ADD_FAILURE() << "block U+" << std::hex << unsigned(block) << " differs only when encoded whole";
