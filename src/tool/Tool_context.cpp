@@ -4,10 +4,11 @@
 #include "util/Gbk_codec.h"
 
 std::string Lower_Extension(const std::string& file) {
-    std::string ext = Path_From_Arg(file).extension().string();
-    for (char& c : ext)
+    std::u8string ext = Path_From_Arg(file).extension().u8string();
+    std::string lower(ext.begin(), ext.end());
+    for (char& c : lower)
         c = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-    return ext;
+    return lower;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "config/Rebound_tester_config.h"
 #include "tool/Commands.h"
+#include "util/S_arguments.h"
 
 #include <cstring>
 #include <iostream>
@@ -39,7 +40,8 @@ const Tool_Command* Find_Command(const std::string& name) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    S_Binary_Standard_Streams();
+    std::vector<std::string> args = S_Program_Arguments(argc, argv);
     std::string home;
     std::size_t at = 0;
     // Options before the command: --home DIR and --help.

@@ -9,7 +9,11 @@
 
 #include <charconv>
 #include <cstdlib>
-#ifndef _WIN32
+#ifdef _WIN32
+#include "util/File_helpers.h"
+
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #endif
 
@@ -29,14 +33,94 @@ std::string Slurp(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Runs the tool with arguments already quoted for the shell.
+#ifdef _WIN32
+// The words of `args` as the shell splits them: blanks separate, single quotes keep everything.
+std::vector<std::string> Shell_Words(const std::string& args) {
+    std::vector<std::string> words;
+    std::string word;
+    bool in_word = false, quoted = false;
+    for (char c : args) {
+        if (c == '\'') {
+            quoted = !quoted;
+            in_word = true;
+        } else if (!quoted && (c == ' ' || c == '\t')) {
+            if (in_word)
+                words.push_back(word);
+            word.clear();
+            in_word = false;
+        } else {
+            word += c;
+            in_word = true;
+        }
+    }
+    if (in_word)
+        words.push_back(word);
+    return words;
+}
+
+// One argument of a Windows command line, quoted so that the C runtime splits it back unchanged.
+std::wstring Command_Line_Word(const std::wstring& arg) {
+    if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos)
+        return arg;
+    std::wstring quoted = L"\"";
+    for (std::size_t i = 0;; ++i) {
+        std::size_t backslashes = 0;
+        while (i < arg.size() && arg[i] == L'\\') {
+            ++i;
+            ++backslashes;
+        }
+        if (i == arg.size()) {
+            quoted.append(backslashes * 2, L'\\');
+            break;
+        }
+        quoted.append(arg[i] == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        quoted += arg[i];
+    }
+    return quoted + L"\"";
+}
+
+HANDLE Output_File(const fs::path& file) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    return CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+#endif
+
+// Runs the tool in `dir` with arguments written as for the shell; standard output and error are
+// caught in files. On Windows the process is started directly, with the wide command line.
 Tool_Run Tool(const Scratch_Dir& dir, const std::string& args) {
     const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+    Tool_Run r;
+#ifdef _WIN32
+    const fs::path tool = fs::path(QX580_TOOL_PATH).make_preferred();
+    std::wstring line = Command_Line_Word(tool.wstring());
+    for (const std::string& word : Shell_Words(args))
+        line += L" " + Command_Line_Word(Path_From_Utf8(word).wstring());
+    HANDLE out_file = Output_File(out), err_file = Output_File(err);
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    start.dwFlags = STARTF_USESTDHANDLES;
+    start.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    start.hStdOutput = out_file;
+    start.hStdError = err_file;
+    PROCESS_INFORMATION process{};
+    if (CreateProcessW(tool.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, dir.Path.c_str(),
+                       &start, &process)) {
+        WaitForSingleObject(process.hProcess, INFINITE);
+        DWORD code = 0;
+        if (GetExitCodeProcess(process.hProcess, &code))
+            r.status = static_cast<int>(code);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    CloseHandle(out_file);
+    CloseHandle(err_file);
+#else
     std::string command = std::string("cd '") + dir.Path.string() + "' && '" QX580_TOOL_PATH "' " + args +
                           " >'" + out.string() + "' 2>'" + err.string() + "'";
     int raw = std::system(command.c_str());
-    Tool_Run r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
     r.out = Slurp(out);
     r.err = Slurp(err);
     return r;

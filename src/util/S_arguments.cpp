@@ -1,0 +1,37 @@
+#include "util/S_arguments.h"
+
+#ifdef _WIN32
+#include "util/File_helpers.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <shellapi.h>
+#endif
+
+std::vector<std::string> S_Program_Arguments(int argc, char** argv) {
+#ifdef _WIN32
+    (void)argv;
+    std::vector<std::string> args;
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!wide)
+        return args;
+    for (int i = 1; i < count; ++i)
+        args.push_back(Utf8_From_Path(std::filesystem::path(wide[i])));
+    LocalFree(wide);
+    (void)argc;
+    return args;
+#else
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+#endif
+}
+
+void S_Binary_Standard_Streams() {
+#ifdef _WIN32
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
+}
