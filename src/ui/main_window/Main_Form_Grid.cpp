@@ -3,10 +3,10 @@
 
 #include "evaluation/Result_text.h"
 #include "model/Labels.h"
-#include "ui/main_window/Areas_grid_delegate.h"
-#include "ui/main_window/Areas_grid_view.h"
 #include "prompts/Gbk_qt.h"
 #include "prompts/Ui_Prompts.h"
+#include "ui/main_window/Areas_grid_delegate.h"
+#include "ui/main_window/Areas_grid_view.h"
 #include "ui_Main_Form_Unit.h"
 
 #include <QHeaderView>
@@ -60,6 +60,8 @@ void TMain_Form::Build_Grid() {
     grid->horizontalHeader()->setMinimumHeight(40);
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignHCenter | Qt::AlignTop);
     grid->horizontalHeader()->setHighlightSections(false);
+    // The narrow reading columns are narrower than some styles' default minimum (Windows').
+    grid->horizontalHeader()->setMinimumSectionSize(20);
     grid->setColumnWidth(0, 40);
     for (int i = 0; i < 16; ++i)
         grid->setColumnWidth(i + 1, Reading_Widths[i]);

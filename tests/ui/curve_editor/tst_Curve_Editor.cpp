@@ -529,7 +529,12 @@ private slots:
         QTemporaryDir dir;
         const QByteArray old_bytes("old curve");
         QVERIFY(Write_Bytes(dir.filePath("abc.cur"), old_bytes));
+#ifdef Q_OS_WIN
+        // A Windows folder's read-only mark does not stop new files; a read-only file is kept.
+        QFile::setPermissions(dir.filePath("abc.cur"), QFileDevice::ReadOwner);
+#else
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+#endif
         New_Curve();
         Form->File_Name = dir.filePath("abc.cur");
         Form->Save_Strength_Curve_ActExecute();
@@ -537,6 +542,9 @@ private slots:
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QCOMPARE(Prompts->Shown, QStringList{"曲线保存失败！"});
         QCOMPARE(File_Bytes(dir.filePath("abc.cur")), old_bytes);
+#ifdef Q_OS_WIN
+        QFile::setPermissions(dir.filePath("abc.cur"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+#endif
     }
 
     void open_reports_a_damaged_file_and_keeps_the_curve() {
