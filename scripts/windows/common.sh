@@ -39,12 +39,18 @@ win_runtime_dirs() {
 
 # Creates the Wine prefix once; quietly, without the Mono and Gecko install prompts.
 win_prefix_ready() {
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    mkdir -p "$WINEPREFIX"
-    WINEDLLOVERRIDES="mscoree,mshtml=" "$wine_bin" wineboot --init >/dev/null 2>&1 || true
-    # wineboot returns before the prefix is written out; wineserver -w waits for it.
-    /usr/lib/wine/wineserver -w || true
-  fi
+  [ -f "$WINEPREFIX/.ready" ] && return 0
+  mkdir -p "$WINEPREFIX"
+  # Tests start at once: one makes the prefix while the others wait for it.
+  (
+    flock 8
+    if [ ! -f "$WINEPREFIX/.ready" ]; then
+      WINEDLLOVERRIDES="mscoree,mshtml=" "$wine_bin" wineboot --init >/dev/null 2>&1 || true
+      # wineboot returns before the prefix is written out; wineserver -w waits for it.
+      /usr/lib/wine/wineserver -w || true
+      touch "$WINEPREFIX/.ready"
+    fi
+  ) 8>"$WINEPREFIX.lock"
 }
 
 # Runs a Windows program under Wine with the given folders on its PATH (Windows separators).
