@@ -60,6 +60,7 @@ void TMain_Form::New_Project_ActExecute() {
     if (answer == Ui_Prompts::Answer::Yes)
         Save_Project();
     Project_->Clear_Components();
+    Forget_History();
     Show_Project();
 }
 
@@ -67,11 +68,18 @@ void TMain_Form::Open_ActExecute() {
     const QStringList names = Prompts().Open_File_Names(QStringLiteral("打开"), Project_Filter, false);
     if (names.isEmpty())
         return;
-    const QString name = names.first();
-    if (Project_->Load(Path_Of(name)))
-        Show_Project();
-    else
+    Open_Project_File(names.first());
+}
+
+bool TMain_Form::Open_Project_File(const QString& name) {
+    if (!Project_->Load(Path_Of(name))) {
         Prompts().Message(QStringLiteral("工程文件[%1]导入失败！").arg(Native(name)));
+        return false;
+    }
+    Forget_History();
+    Remember_Project(name);
+    Show_Project();
+    return true;
 }
 
 void TMain_Form::Save_ActExecute() {
@@ -99,16 +107,22 @@ bool TMain_Form::Save_Project(bool* attempted) {
     }
     if (attempted)
         *attempted = true;
-    if (Project_->Save(Path_Of(name)))
+    if (Project_->Save(Path_Of(name))) {
+        Forget_History();
+        Remember_Project(name);
         return true;
+    }
     Prompts().Message(QStringLiteral("工程文件[%1]导出失败！").arg(Native(name)));
     return false;
 }
 
 void TMain_Form::Import_Data_From_Dev_ActExecute() {
     const QStringList names = Prompts().Open_File_Names(QStringLiteral("导入构件"), Component_Filter, true);
-    if (names.isEmpty())
-        return;
+    if (!names.isEmpty())
+        Import_Component_Files(names);
+}
+
+void TMain_Form::Import_Component_Files(const QStringList& names) {
     auto report = [](const std::string& message) { Prompts().Message(Qt_From_Gbk(message)); };
     for (const QString& name : names) {
         // "构件新建失败！" ends the whole import, and the window is not refreshed.
@@ -191,6 +205,7 @@ void TMain_Form::Caculate_ActExecute() {
         Prompts().Message(Qt_From_Gbk(message));
         return;
     }
+    Mark_Evaluated(*component);
     Show_Project();
     if (QTreeWidgetItem* row = ui->Component_List->topLevelItem(position))
         ui->Component_List->setCurrentItem(row);
@@ -201,6 +216,8 @@ void TMain_Form::Group_Caculate_BtnClick() {
         for (QLineEdit* field :
              {ui->Group_Strength_Avg, ui->Group_Strength_Min, ui->Group_Strength_E, ui->Group_Strength_Sd})
             field->clear();
+        Batch_Inputs.reset();
+        Show_Stale();
         return;
     }
     if (!Evaluate_Batch_Hook)
@@ -221,4 +238,6 @@ void TMain_Form::Group_Caculate_BtnClick() {
     ui->Group_Strength_E->setText(Qt_From_Gbk(figures.E));
     ui->Group_Strength_Grade_Cb->setCurrentIndex(
         figures.Grade >= 0 && figures.Grade < ui->Group_Strength_Grade_Cb->count() ? figures.Grade : -1);
+    Batch_Inputs = Batch_Inputs_Now();
+    Show_Stale();
 }

@@ -547,7 +547,8 @@ private slots:
         Form->File_Name = "before";
         Prompts->Open_Names.enqueue({dir.filePath("short.cur")});
         Form->Open_Strength_Curve_ActExecute();
-        QCOMPARE(Prompts->Shown, QStringList{"曲线读取失败！"});
+        // The edited curve is asked about first (answered 否), then the damaged file is refused.
+        QCOMPARE(Prompts->Shown, (QStringList{"曲线已修改，是否保存？", "曲线读取失败！"}));
         QVERIFY(Form->File_Name.isEmpty());
         QCOMPARE(Shown().Get_Value(0, 0), 12.0f);
         // A file that cannot be opened says nothing and forgets the file name.
