@@ -285,7 +285,8 @@ void TMain_Form::Record_Tick(QTreeWidgetItem* item) {
 
 void TMain_Form::Close_Cell_Editor() {
     // An undo rewrites the grid: an editor left open would go on showing the text it had.
-    if (QLineEdit* editor = Grid_Delegate->Editor())
+    QLineEdit* editor = Grid_Delegate->Editor();
+    if (editor && ui->Areas_Grid->indexWidget(Grid_Delegate->Editor_Index()) == editor)
         emit Grid_Delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
