@@ -6,13 +6,42 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString Guide_Name = QStringLiteral("使用说明.md");
+
+// Screenshots are as wide as the windows they show: each is drawn at most `width` wide, so the
+// guide reads without scrolling sideways.
+void Fit_Images(QTextDocument& document, int width) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextImageFormat image = fragment.charFormat().toImageFormat();
+            if (!fragment.isValid() || !image.isValid())
+                continue;
+            const QImage picture =
+                document.resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
+            if (picture.isNull() || picture.width() <= width)
+                continue;
+            image.setWidth(width);
+            image.setHeight(picture.height() * width / double(picture.width()));
+            QTextCursor cursor(&document);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(image);
+        }
+    }
+}
 
 } // namespace
 
@@ -52,6 +81,7 @@ void TUser_Guide_Form::Show_Guide() {
     }
     // The source's folder resolves the guide's pictures.
     Browser->setSource(QUrl::fromLocalFile(file), QTextDocument::MarkdownResource);
+    Fit_Images(*Browser->document(), 820);
     show();
     raise();
     activateWindow();

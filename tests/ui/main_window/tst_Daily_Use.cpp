@@ -5,12 +5,15 @@
 #include "config/Recent_projects.h"
 #include "curves/Curve_file.h"
 #include "curves/Strength_curve2.h"
+#include "ui/dialogs/User_Guide_Form.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QImage>
+#include <QTextBrowser>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QUndoStack>
@@ -143,6 +146,7 @@ private slots:
     void stale_results_turn_grey_and_back_data();
     void stale_results_turn_grey_and_back();
     void stale_batch_figures();
+    void the_guide_opens_inside_with_its_pictures();
 };
 
 void Test_Daily_Use::undo_and_redo_restore_the_project_exactly_data() {
@@ -440,6 +444,30 @@ void Test_Daily_Use::stale_batch_figures() {
     QVERIFY(f.Form->Open_Project_File(Q_Path(file)));
     QVERIFY(!f.Panel_Stale());
     QVERIFY(!f.Grid_Stale());
+}
+
+void Test_Daily_Use::the_guide_opens_inside_with_its_pictures() {
+    Daily_Fixture f;
+    TUser_Guide_Form* guide = f.Windows->User_Guide_Form.get();
+    f.Form->User_Guide_Act->trigger();
+    QCOMPARE(f.Prompts.Shown, QStringList{QStringLiteral("没有找到使用说明")});
+    QVERIFY(!guide->isVisible());
+
+    std::filesystem::create_directories(f.Home / "docs" / "guide");
+    std::ofstream(f.Home / "docs" / std::filesystem::path(u8"使用说明.md"), std::ios::binary)
+        << "# 使用说明\n\n正文 **粗体**\n\n![窗口](guide/wide.png)\n";
+    QImage wide(1600, 400, QImage::Format_RGB32);
+    wide.fill(Qt::darkBlue);
+    QVERIFY(wide.save(Q_Path(f.Home / "docs" / "guide" / "wide.png")));
+    f.Form->User_Guide_Act->trigger();
+    QVERIFY(guide->isVisible());
+    QTextDocument* document = guide->Browser->document();
+    QVERIFY2(document->toPlainText().contains(QStringLiteral("正文 粗体")), qPrintable(document->toPlainText()));
+    const QImage shown = document->resource(QTextDocument::ImageResource,
+                                            QUrl(QStringLiteral("guide/wide.png"))).value<QImage>();
+    QCOMPARE(shown.size(), QSize(1600, 400));
+    // Drawn narrower than the window, so the guide never scrolls sideways.
+    QVERIFY(document->idealWidth() < 1000);
 }
 
 QTEST_MAIN(Test_Daily_Use)
