@@ -89,11 +89,15 @@ void TMain_Form::Set_Up_Daily_Use() {
 }
 
 void TMain_Form::Set_Shortcuts() {
-    const std::pair<QAction*, const char*> keys[] = {
-        {ui->New_Project_Act, "Ctrl+N"}, {ui->Open_Act, "Ctrl+O"},  {ui->Save_Act, "Ctrl+S"},
-        {ui->Print_Act, "Ctrl+P"},       {ui->Import_Data_From_Dev_Act, "Ctrl+I"},
-        {ui->Caculate_Act, "F9"},        {Undo_Act, "Ctrl+Z"},      {Redo_Act, "Ctrl+Y"},
-        {User_Guide_Act, "F1"}};
+    const std::pair<QAction*, const char*> keys[] = {{ui->New_Project_Act, "Ctrl+N"},
+                                                     {ui->Open_Act, "Ctrl+O"},
+                                                     {ui->Save_Act, "Ctrl+S"},
+                                                     {ui->Print_Act, "Ctrl+P"},
+                                                     {ui->Import_Data_From_Dev_Act, "Ctrl+I"},
+                                                     {ui->Caculate_Act, "F9"},
+                                                     {Undo_Act, "Ctrl+Z"},
+                                                     {Redo_Act, "Ctrl+Y"},
+                                                     {User_Guide_Act, "F1"}};
     for (const auto& [action, key] : keys) {
         action->setShortcut(QKeySequence(QString::fromLatin1(key)));
         // The window's own: the dialogs it opens keep their keys.
@@ -110,8 +114,10 @@ void TMain_Form::Build_Undo_Entries() {
     Redo_Act->setObjectName(QStringLiteral("Redo_Act"));
     auto update = [this] {
         const QString undo = Undo_Stack->undoText(), redo = Undo_Stack->redoText();
-        Undo_Act->setText(undo.isEmpty() ? QStringLiteral("撤销(&Z)") : QStringLiteral("撤销 %1(&Z)").arg(undo));
-        Redo_Act->setText(redo.isEmpty() ? QStringLiteral("重做(&Y)") : QStringLiteral("重做 %1(&Y)").arg(redo));
+        Undo_Act->setText(undo.isEmpty() ? QStringLiteral("撤销(&Z)")
+                                         : QStringLiteral("撤销 %1(&Z)").arg(undo));
+        Redo_Act->setText(redo.isEmpty() ? QStringLiteral("重做(&Y)")
+                                         : QStringLiteral("重做 %1(&Y)").arg(redo));
         Undo_Act->setEnabled(Undo_Stack->canUndo());
         Redo_Act->setEnabled(Undo_Stack->canRedo());
     };
@@ -225,8 +231,8 @@ void TMain_Form::Note_Component_Edit(const QString& text, int merge_id) {
         Component_State before{std::move(Baseline_Bytes), Baseline_Evaluated};
         Baseline_Bytes = now.Bytes;
         Baseline_Evaluated = now.Evaluated_Inputs;
-        Undo_Stack->push(
-            new Component_Edit_Command(*this, Baseline_Position, std::move(before), std::move(now), text, merge_id));
+        Undo_Stack->push(new Component_Edit_Command(*this, Baseline_Position, std::move(before),
+                                                    std::move(now), text, merge_id));
     }
     Show_Stale();
 }
@@ -238,8 +244,8 @@ void TMain_Form::Record_List_Edit(const QString& text, const std::function<void(
     std::vector<Component_State> after = States_Of_All();
     const auto same = [](const Component_State& a, const Component_State& b) { return a.Bytes == b.Bytes; };
     if (before.size() != after.size() || !std::equal(before.begin(), before.end(), after.begin(), same))
-        Undo_Stack->push(new Component_List_Command(*this, std::move(before), std::move(after), before_selected,
-                                                    Cur_Component_Position(), text));
+        Undo_Stack->push(new Component_List_Command(*this, std::move(before), std::move(after),
+                                                    before_selected, Cur_Component_Position(), text));
     Take_Edit_Baseline();
     Show_Stale();
 }
@@ -266,7 +272,8 @@ void TMain_Form::Record_Area_Edit(const QString& text, const std::function<void(
 void TMain_Form::Record_Tick(QTreeWidgetItem* item) {
     const int position = item ? ui->Component_List->indexOfTopLevelItem(item) : -1;
     R_Component* c = Project_->Get_Component(position);
-    const bool ticking = c && !Restoring && !Closing && (item->checkState(0) == Qt::Checked) != c->Get_Checked();
+    const bool ticking =
+        c && !Restoring && !Closing && (item->checkState(0) == Qt::Checked) != c->Get_Checked();
     std::optional<Component_State> before;
     if (ticking)
         before = State_Of(*c);
@@ -277,7 +284,8 @@ void TMain_Form::Record_Tick(QTreeWidgetItem* item) {
     if (after.Bytes == before->Bytes)
         return;
     const QString text = c->Get_Checked() ? QStringLiteral("勾选构件") : QStringLiteral("取消勾选构件");
-    Undo_Stack->push(new Component_Edit_Command(*this, position, std::move(*before), std::move(after), text, -1));
+    Undo_Stack->push(
+        new Component_Edit_Command(*this, position, std::move(*before), std::move(after), text, -1));
     if (c == Cur_Component())
         Take_Edit_Baseline();
     Show_Stale();
@@ -374,7 +382,8 @@ bool TMain_Form::Batch_Is_Stale() {
 void TMain_Form::Show_Stale() {
     R_Component* c = Cur_Component();
     const bool stale = c && Is_Stale(*c);
-    for (QLineEdit* field : {ui->Strength_Avg, ui->Strength_Min, ui->Strength_Sd, ui->Strength_E, ui->Depth_Avg})
+    for (QLineEdit* field :
+         {ui->Strength_Avg, ui->Strength_Min, ui->Strength_Sd, ui->Strength_E, ui->Depth_Avg})
         Show_Field_Stale(field, stale);
     QTableWidget* grid = ui->Areas_Grid;
     for (int row = 0; row < grid->rowCount(); ++row) {
@@ -439,7 +448,8 @@ void TMain_Form::Open_Files(const QStringList& names) {
             Ui_Prompts::Get().Message(QStringLiteral("文件[%1]不是工程文件或构件文件").arg(Native(name)));
     }
     if (!components.isEmpty())
-        Record_List_Edit(QStringLiteral("导入构件"), [this, &components] { Import_Component_Files(components); });
+        Record_List_Edit(QStringLiteral("导入构件"),
+                         [this, &components] { Import_Component_Files(components); });
 }
 
 namespace {
@@ -449,7 +459,8 @@ QStringList Dropped_Files(const QMimeData* data) {
     if (!data)
         return names;
     for (const QUrl& url : data->urls())
-        if (url.isLocalFile() && (Has_Suffix(url.toLocalFile(), "prj") || Has_Suffix(url.toLocalFile(), "cmp")))
+        if (url.isLocalFile() &&
+            (Has_Suffix(url.toLocalFile(), "prj") || Has_Suffix(url.toLocalFile(), "cmp")))
             names << url.toLocalFile();
     return names;
 }

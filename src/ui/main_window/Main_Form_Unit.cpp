@@ -121,12 +121,17 @@ void TMain_Form::Connect_Actions() {
     on(ui->Open_Act, &TMain_Form::Open_ActExecute);
     // The edits of the component list and of a component's areas go into the undo history.
     auto list_edit = [this](QAction* action, const QString& text, void (TMain_Form::*handler)()) {
-        connect(action, &QAction::triggered, this, [this, text, handler] { Record_List_Edit(text, [this, handler] { (this->*handler)(); }); });
+        connect(action, &QAction::triggered, this, [this, text, handler] {
+            Record_List_Edit(text, [this, handler] { (this->*handler)(); });
+        });
     };
     auto area_edit = [this](QAction* action, const QString& text, void (TMain_Form::*handler)()) {
-        connect(action, &QAction::triggered, this, [this, text, handler] { Record_Area_Edit(text, [this, handler] { (this->*handler)(); }); });
+        connect(action, &QAction::triggered, this, [this, text, handler] {
+            Record_Area_Edit(text, [this, handler] { (this->*handler)(); });
+        });
     };
-    list_edit(ui->Import_Data_From_Dev_Act, QStringLiteral("导入构件"), &TMain_Form::Import_Data_From_Dev_ActExecute);
+    list_edit(ui->Import_Data_From_Dev_Act, QStringLiteral("导入构件"),
+              &TMain_Form::Import_Data_From_Dev_ActExecute);
     on(ui->Save_Act, &TMain_Form::Save_ActExecute);
     on(ui->Print_Act, &TMain_Form::Print_ActExecute);
     on(ui->Print_Preview_Act, &TMain_Form::Print_Preview_ActExecute);

@@ -27,11 +27,12 @@ TEST(Recent_Projects, Newest_First_No_Duplicates_At_Most_Eight_And_Survives_A_Re
 
     Recent_Projects again(file);
     again.Load();
-    const std::vector<std::string> expected{"/home/lab/工程5.prj",  "/home/lab/工程10.prj", "/home/lab/工程9.prj",
-                                            "/home/lab/工程8.prj",  "/home/lab/工程7.prj",  "/home/lab/工程6.prj",
-                                            "/home/lab/工程4.prj",  "/home/lab/工程3.prj"};
+    const std::vector<std::string> expected{
+        "/home/lab/工程5.prj", "/home/lab/工程10.prj", "/home/lab/工程9.prj", "/home/lab/工程8.prj",
+        "/home/lab/工程7.prj", "/home/lab/工程6.prj",  "/home/lab/工程4.prj", "/home/lab/工程3.prj"};
     EXPECT_EQ(again.Paths(), expected);
-    EXPECT_EQ(Read_All(file).substr(0, std::string("/home/lab/工程5.prj\r\n").size()), "/home/lab/工程5.prj\r\n");
+    EXPECT_EQ(Read_All(file).substr(0, std::string("/home/lab/工程5.prj\r\n").size()),
+              "/home/lab/工程5.prj\r\n");
 
     again.Remove("/home/lab/工程10.prj");
     EXPECT_EQ(again.Paths().size(), 7u);

@@ -48,7 +48,8 @@ void Save(const QPixmap& picture, const char* name) {
 // The screen itself, so open menus and selectors are in the picture.
 void Save_Screen(const QRect& area, const char* name) {
     Settle();
-    Save(QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()), name);
+    Save(QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()),
+         name);
 }
 
 void Save_Widget(QWidget* widget, const char* name) {
@@ -71,7 +72,8 @@ int main(int argc, char** argv) {
     Qt_Translations::Install(app);
     Out_Dir = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(Out_Dir);
-    const std::filesystem::path home = std::filesystem::path(QString::fromLocal8Bit(argv[1]).toStdU16String());
+    const std::filesystem::path home =
+        std::filesystem::path(QString::fromLocal8Bit(argv[1]).toStdU16String());
     Config().Set_App_Dir(home);
     Scripted_Prompts prompts;
 
@@ -137,7 +139,8 @@ int main(int argc, char** argv) {
     TModify_Strength_Curve_Form* editor = windows.Modify_Strength_Curve_Form.get();
     editor->move(60, 60);
     editor->show();
-    prompts.Open_Names << QStringList{QString::fromStdU16String((Config().Curve_Dir() / u8"统一2011.CUR").u16string())};
+    prompts.Open_Names << QStringList{
+        QString::fromStdU16String((Config().Curve_Dir() / u8"统一2011.CUR").u16string())};
     editor->Open_Strength_Curve_ActExecute();
     Save_Widget(editor, "curve-editor.png");
     TStrength_Curve_Config_Form* config = windows.Strength_Curve_Config_Form.get();

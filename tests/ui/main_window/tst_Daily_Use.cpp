@@ -13,9 +13,9 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QImage>
-#include <QTextBrowser>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTextBrowser>
 #include <QUndoStack>
 #include <QUrl>
 
@@ -103,7 +103,8 @@ const std::vector<Edit_Case>& Edit_Cases() {
              f.Edit_Cell(0, 1);
              f.Type(QStringLiteral("35"));
          }},
-        {"angle code", "修改弹击角度", [](Daily_Fixture& f) { f.Choose_Code(f.Form->Angle_Selector, 18, 2); }},
+        {"angle code", "修改弹击角度",
+         [](Daily_Fixture& f) { f.Choose_Code(f.Form->Angle_Selector, 18, 2); }},
         {"depth code", "修改碳化深度", [](Daily_Fixture& f) { f.Choose_Code(f.Form->Deep_Selector, 17, 4); }},
         {"name typed", "修改构件名称",
          [](Daily_Fixture& f) { QTest::keyClicks(f.Form->ui->Component_Name, QStringLiteral("XY")); }},
@@ -112,9 +113,12 @@ const std::vector<Edit_Case>& Edit_Cases() {
         {"pump", "修改泵送", [](Daily_Fixture& f) { f.Choose(f.Form->ui->Pump_Tag, 1); }},
         {"curve", "修改测强曲线", [](Daily_Fixture& f) { f.Choose(f.Form->ui->Strength_Curve_Cb, 1); }},
         {"tick", "勾选构件",
-         [](Daily_Fixture& f) { f.Form->ui->Component_List->topLevelItem(1)->setCheckState(0, Qt::Checked); }},
+         [](Daily_Fixture& f) {
+             f.Form->ui->Component_List->topLevelItem(1)->setCheckState(0, Qt::Checked);
+         }},
         {"add component", "新增构件", [](Daily_Fixture& f) { f.Form->ui->Create_Component_Act->trigger(); }},
-        {"remove component", "移除构件", [](Daily_Fixture& f) { f.Form->ui->Remove_Component_Act->trigger(); }},
+        {"remove component", "移除构件",
+         [](Daily_Fixture& f) { f.Form->ui->Remove_Component_Act->trigger(); }},
         {"add area", "新增测区", [](Daily_Fixture& f) { f.Form->ui->Create_Area_Act->trigger(); }},
         {"remove area", "移除测区",
          [](Daily_Fixture& f) {
@@ -165,17 +169,18 @@ void Test_Daily_Use::undo_and_redo_restore_the_project_exactly() {
     const std::string after = Project_Bytes(f.Form);
     QVERIFY2(after != before, "the edit changed nothing");
     QCOMPARE(f.Form->Undo_Stack->count(), 1);
-    QCOMPARE(Without_Mnemonic(f.Form->Undo_Act->text()), QStringLiteral("撤销 ") + QString::fromUtf8(edit.undo_text));
+    QCOMPARE(Without_Mnemonic(f.Form->Undo_Act->text()),
+             QStringLiteral("撤销 ") + QString::fromUtf8(edit.undo_text));
 
     f.Form->Undo_Act->trigger();
     QVERIFY(Project_Bytes(f.Form) == before);
-    QCOMPARE(Without_Mnemonic(f.Form->Redo_Act->text()), QStringLiteral("重做 ") + QString::fromUtf8(edit.undo_text));
+    QCOMPARE(Without_Mnemonic(f.Form->Redo_Act->text()),
+             QStringLiteral("重做 ") + QString::fromUtf8(edit.undo_text));
     QCOMPARE(f.Form->Undo_Act->text(), QStringLiteral("撤销(&Z)"));
     QVERIFY(!f.Form->Undo_Act->isEnabled());
     // The window shows what the project holds again.
     QCOMPARE(f.Form->ui->Component_List->topLevelItemCount(), f.Form->Project().Components_Number());
-    QCOMPARE(f.Form->ui->Component_Name->text(),
-             QString::fromStdString(f.Form->Cur_Component()->Name.str()));
+    QCOMPARE(f.Form->ui->Component_Name->text(), QString::fromStdString(f.Form->Cur_Component()->Name.str()));
 
     f.Form->Redo_Act->trigger();
     QVERIFY(Project_Bytes(f.Form) == after);
@@ -220,15 +225,24 @@ void Test_Daily_Use::typing_a_field_is_one_step_and_evaluation_save_open_clear_t
 void Test_Daily_Use::shortcuts_trigger_their_commands_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("keys");
-    QTest::newRow("new") << "New_Project_Act" << "Ctrl+N";
-    QTest::newRow("open") << "Open_Act" << "Ctrl+O";
-    QTest::newRow("save") << "Save_Act" << "Ctrl+S";
-    QTest::newRow("print") << "Print_Act" << "Ctrl+P";
-    QTest::newRow("import") << "Import_Data_From_Dev_Act" << "Ctrl+I";
-    QTest::newRow("calculate") << "Caculate_Act" << "F9";
-    QTest::newRow("undo") << "Undo_Act" << "Ctrl+Z";
-    QTest::newRow("redo") << "Redo_Act" << "Ctrl+Y";
-    QTest::newRow("guide") << "User_Guide_Act" << "F1";
+    QTest::newRow("new") << "New_Project_Act"
+                         << "Ctrl+N";
+    QTest::newRow("open") << "Open_Act"
+                          << "Ctrl+O";
+    QTest::newRow("save") << "Save_Act"
+                          << "Ctrl+S";
+    QTest::newRow("print") << "Print_Act"
+                           << "Ctrl+P";
+    QTest::newRow("import") << "Import_Data_From_Dev_Act"
+                            << "Ctrl+I";
+    QTest::newRow("calculate") << "Caculate_Act"
+                               << "F9";
+    QTest::newRow("undo") << "Undo_Act"
+                          << "Ctrl+Z";
+    QTest::newRow("redo") << "Redo_Act"
+                          << "Ctrl+Y";
+    QTest::newRow("guide") << "User_Guide_Act"
+                           << "F1";
 }
 
 void Test_Daily_Use::shortcuts_trigger_their_commands() {
@@ -356,7 +370,8 @@ void Test_Daily_Use::recent_projects_across_a_restart() {
                                    QStringLiteral("&2 ") + QDir::toNativeSeparators(Q_Path(other))}));
     QVERIFY(std::filesystem::exists(Config().Setting_Dir / "Recent_Projects.txt"));
     std::ifstream in(Config().Config_File, std::ios::binary);
-    QCOMPARE(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), config_before);
+    QCOMPARE(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+             config_before);
 
     // An entry opens its project; a file gone since is reported and leaves the list.
     f.Form->Recent_Menu->actions().at(1)->trigger();
@@ -364,8 +379,9 @@ void Test_Daily_Use::recent_projects_across_a_restart() {
     std::filesystem::remove(saved);
     f.Prompts.Shown.clear();
     f.Form->Recent_Menu->actions().at(1)->trigger();
-    QCOMPARE(f.Prompts.Shown,
-             QStringList{QStringLiteral("工程文件[%1]导入失败！").arg(QDir::toNativeSeparators(Q_Path(saved)))});
+    QCOMPARE(
+        f.Prompts.Shown,
+        QStringList{QStringLiteral("工程文件[%1]导入失败！").arg(QDir::toNativeSeparators(Q_Path(saved)))});
     QCOMPARE(f.Form->Recent_Menu->actions().size(), 1);
     Recent_Projects stored(Config().Setting_Dir / "Recent_Projects.txt");
     stored.Load();
@@ -376,9 +392,9 @@ void Test_Daily_Use::stale_results_turn_grey_and_back_data() {
     QTest::addColumn<int>("which");
     QTest::addColumn<bool>("stale");
     const std::pair<const char*, bool> rows[] = {
-        {"reading", true},      {"angle code", true}, {"depth code", true}, {"core factor", true},
-        {"pump", true},         {"curve", true},      {"add area", true},   {"remove area", true},
-        {"name typed", false},  {"tick", false}};
+        {"reading", true},     {"angle code", true}, {"depth code", true}, {"core factor", true},
+        {"pump", true},        {"curve", true},      {"add area", true},   {"remove area", true},
+        {"name typed", false}, {"tick", false}};
     for (const auto& [name, stale] : rows) {
         int which = -1;
         for (std::size_t i = 0; i < Edit_Cases().size(); ++i)
@@ -462,9 +478,11 @@ void Test_Daily_Use::the_guide_opens_inside_with_its_pictures() {
     f.Form->User_Guide_Act->trigger();
     QVERIFY(guide->isVisible());
     QTextDocument* document = guide->Browser->document();
-    QVERIFY2(document->toPlainText().contains(QStringLiteral("正文 粗体")), qPrintable(document->toPlainText()));
-    const QImage shown = document->resource(QTextDocument::ImageResource,
-                                            QUrl(QStringLiteral("guide/wide.png"))).value<QImage>();
+    QVERIFY2(document->toPlainText().contains(QStringLiteral("正文 粗体")),
+             qPrintable(document->toPlainText()));
+    const QImage shown =
+        document->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("guide/wide.png")))
+            .value<QImage>();
     QCOMPARE(shown.size(), QSize(1600, 400));
     // Drawn narrower than the window, so the guide never scrolls sideways.
     QVERIFY(document->idealWidth() < 1000);
