@@ -70,6 +70,8 @@ void Show_Field_Stale(QLineEdit* field, bool stale) {
 
 void TMain_Form::Set_Up_Daily_Use() {
     Undo_Stack = new QUndoStack(this);
+    // A step holds one component before and after (a few kilobytes): a long day of typing fits.
+    Undo_Stack->setUndoLimit(2000);
     Recent_ = std::make_unique<Recent_Projects>(Config().Setting_Dir / "Recent_Projects.txt");
     Recent_->Load();
     Build_Undo_Entries();
@@ -312,15 +314,25 @@ void TMain_Form::Restore_Component(int position, const Component_State& state) {
     Update_Bat_Hint();
 }
 
-void TMain_Form::Restore_Components(const std::vector<Component_State>& states, int selected) {
+void TMain_Form::Replace_Components(std::size_t first, std::size_t count, const std::vector<Component_State>& states,
+                                    int selected) {
+    auto& list = Project_->Components;
+    if (first > list.size() || count > list.size() - first)
+        return;
     Restoring = true;
-    Project_->Clear_Components();
-    Evaluated_Inputs.clear();
+    for (std::size_t i = first; i < first + count; ++i)
+        Evaluated_Inputs.erase(list[i].get());
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(first),
+               list.begin() + static_cast<std::ptrdiff_t>(first + count));
+    std::vector<std::unique_ptr<R_Component>> made;
+    made.reserve(states.size());
     for (const Component_State& state : states) {
-        Project_->Components.push_back(Component_From_Bytes(state.Bytes));
+        made.push_back(Component_From_Bytes(state.Bytes));
         if (state.Evaluated_Inputs)
-            Evaluated_Inputs[Project_->Components.back().get()] = *state.Evaluated_Inputs;
+            Evaluated_Inputs[made.back().get()] = *state.Evaluated_Inputs;
     }
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(first), std::make_move_iterator(made.begin()),
+                std::make_move_iterator(made.end()));
     Show_Component_List(std::max(selected, 0));
     Restoring = false;
     Update_Bat_Hint();

@@ -102,7 +102,9 @@ public:
     void Open_Recent(const QString& name);
     // The undo commands put components back by value.
     void Restore_Component(int position, const Component_State& state);
-    void Restore_Components(const std::vector<Component_State>& states, int selected);
+    // Components [first, first + count) give way to `states`.
+    void Replace_Components(std::size_t first, std::size_t count, const std::vector<Component_State>& states,
+                            int selected);
     // True when the results shown no longer match the inputs they were computed from.
     bool Is_Stale(const R_Component& component);
     bool Batch_Is_Stale();

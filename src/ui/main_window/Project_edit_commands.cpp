@@ -47,16 +47,32 @@ Component_List_Command::Component_List_Command(TMain_Form& form, std::vector<Com
                                                std::vector<Component_State> after, int before_selected,
                                                int after_selected, const QString& text)
     : QUndoCommand(text), Form(form), Before(std::move(before)), After(std::move(after)),
-      Before_Selected(before_selected), After_Selected(after_selected) {}
+      Before_Selected(before_selected), After_Selected(after_selected) {
+    const auto same = [](const Component_State& a, const Component_State& b) {
+        return a.Bytes == b.Bytes && a.Evaluated_Inputs == b.Evaluated_Inputs;
+    };
+    std::size_t head = 0;
+    while (head < Before.size() && head < After.size() && same(Before[head], After[head]))
+        ++head;
+    std::size_t tail = 0;
+    while (tail < Before.size() - head && tail < After.size() - head &&
+           same(Before[Before.size() - 1 - tail], After[After.size() - 1 - tail]))
+        ++tail;
+    First = head;
+    Before = std::vector<Component_State>(std::make_move_iterator(Before.begin() + head),
+                                          std::make_move_iterator(Before.end() - tail));
+    After = std::vector<Component_State>(std::make_move_iterator(After.begin() + head),
+                                         std::make_move_iterator(After.end() - tail));
+}
 
 void Component_List_Command::undo() {
-    Form.Restore_Components(Before, Before_Selected);
+    Form.Replace_Components(First, After.size(), Before, Before_Selected);
     Done = false;
 }
 
 void Component_List_Command::redo() {
     if (Done)
         return;
-    Form.Restore_Components(After, After_Selected);
+    Form.Replace_Components(First, Before.size(), After, After_Selected);
     Done = true;
 }

@@ -43,8 +43,8 @@ private:
     bool Done = true; // pushed after the edit was made: the first redo has nothing to do
 };
 
-// An edit of the component list (a component added or removed, an import): the whole list
-// before and after.
+// An edit of the component list (a component added or removed, an import): the list before and
+// after, of which only the part that differs is kept (the common head and tail are left in place).
 class Component_List_Command : public QUndoCommand {
 public:
     Component_List_Command(TMain_Form& form, std::vector<Component_State> before,
@@ -55,6 +55,7 @@ public:
 
 private:
     TMain_Form& Form;
+    std::size_t First = 0; // where the differing part starts
     std::vector<Component_State> Before, After;
     int Before_Selected, After_Selected;
     bool Done = true;

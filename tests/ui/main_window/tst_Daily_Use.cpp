@@ -119,6 +119,11 @@ const std::vector<Edit_Case>& Edit_Cases() {
         {"add component", "新增构件", [](Daily_Fixture& f) { f.Form->ui->Create_Component_Act->trigger(); }},
         {"remove component", "移除构件",
          [](Daily_Fixture& f) { f.Form->ui->Remove_Component_Act->trigger(); }},
+        {"remove last component", "移除构件",
+         [](Daily_Fixture& f) {
+             f.Form->ui->Component_List->setCurrentItem(f.Form->ui->Component_List->topLevelItem(1));
+             f.Form->ui->Remove_Component_Act->trigger();
+         }},
         {"add area", "新增测区", [](Daily_Fixture& f) { f.Form->ui->Create_Area_Act->trigger(); }},
         {"remove area", "移除测区",
          [](Daily_Fixture& f) {
