@@ -22,6 +22,9 @@ const QString& Field_Name(int index) {
         QStringLiteral("泵送"),           QStringLiteral("测区数"),       QStringLiteral("测区值"),
         QStringLiteral("碳化深度"),       QStringLiteral("弹击角度"),     QStringLiteral("弹击面"),
         QStringLiteral("平均回弹值"),     QStringLiteral("修正后强度"),
+        QStringLiteral("批测区数"),       QStringLiteral("批构件数"),     QStringLiteral("批测区强度平均值"),
+        QStringLiteral("批测区强度标准差"), QStringLiteral("批测区强度最小值"), QStringLiteral("批构件强度推定值"),
+        QStringLiteral("批强度等级"),     QStringLiteral("批量评定说明"),
     };
     return names[static_cast<std::size_t>(index)];
 }

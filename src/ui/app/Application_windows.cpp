@@ -36,8 +36,12 @@ Application_Windows::Application_Windows() {
     form->Report_Setting_Hook = [this] { Report_Setting_Form->exec(); };
     form->Report_Setting_Init_Hook = [this] { Report_Setting_Form->Initialise(); };
     form->Print_Hook = [this, form](bool preview) {
-        const Report_Commands::Environment env{form->Project(), Config(), Ui_Prompts::Get(),
-                                               *Report_Print_Preview, [form] { form->Store_Project_Info(); }};
+        const Report_Commands::Environment env{form->Project(),
+                                               Config(),
+                                               Ui_Prompts::Get(),
+                                               *Report_Print_Preview,
+                                               [form] { form->Store_Project_Info(); },
+                                               form->Batch_Report_Fields()};
         if (preview)
             Report_Commands::Print_Preview_ActExecute(env);
         else

@@ -137,6 +137,16 @@ TEST_F(Eval_Batch, A_Component_Failing_Its_Own_Depth_Check_Stops_The_Batch_With_
     }
 }
 
+TEST_F(Eval_Batch, Depth_Coverage_Is_Checked_Per_Component) {
+    // Two areas of seven hold a depth (29 %, too few for a pool), but each component is judged on
+    // its own: the first is fully measured, the second not at all.
+    Add(project, {30, 30}, true, 2);
+    Add(project, {30, 30, 30, 30, 30}, true, 0).Name = "C2";
+    Batch_Result r = Run();
+    EXPECT_EQ(r.Outcome, Batch_Outcome::Stopped);
+    EXPECT_EQ(r.Message, Gbk("构件[C2]：碳化深度录入不完整"));
+}
+
 TEST(Eval_Batch_Demo, Two_Components_Equal_The_Statistics_Of_Their_Grids) {
     Rebound_Project demo;
     ASSERT_TRUE(demo.Load(fs::path(QX580_SOURCE_DIR) / "data" / "home" / "samples" / "demo.prj"));
