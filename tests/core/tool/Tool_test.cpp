@@ -72,7 +72,7 @@ TEST(Tool, Evaluates_A_Component_File_With_The_Bundled_Curve) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(Has(r.out, R"("Name":"梁1")"));
     EXPECT_TRUE(Has(r.out, R"("message":null,"text":{"Strength_Avg":"29.0","Strength_Sd":"4.91",)"
-                           R"("Strength_Min":"23.3","Strength_E":"23.3","Depth_Avg":"0.0"}})"))
+                           R"("Strength_Min":"23.3","Strength_E":"23.3","Depth_Avg":"0.0"},"warnings":[]})"))
         << r.out;
 
     // The same file evaluated in this process gives the same floats, written shortest.
@@ -98,7 +98,9 @@ TEST(Tool, Evaluates_A_Component_File_With_The_Bundled_Curve) {
         << batch.out;
     EXPECT_TRUE(Has(batch.out, R"("text":{"Group_Strength_Avg":"29.0","Group_Strength_Sd":"4.91",)"
                                R"("Group_Strength_Min":"23.3","Group_Strength_E":"23.3",)"
-                               R"("Group_Strength_Grade_Cb":"C20"}}})"))
+                               R"("Group_Strength_Grade_Cb":"C20"},)"
+                               R"("checks":{"individual":false,"few_components":true,)"
+                               R"("messages":["按批检测的抽检构件数不宜少于10个"]}}})"))
         << batch.out;
 }
 
