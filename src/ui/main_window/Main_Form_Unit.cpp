@@ -88,7 +88,7 @@ void TMain_Form::Add_Warning_Labels() {
     // Beside the batch figures, before the strip's spacer.
     Batch_Warning_Lbl = make(ui->Status_Panel, "Batch_Warning_Lbl");
     Batch_Warning_Lbl->setWordWrap(true);
-    Batch_Warning_Lbl->setMaximumWidth(420);
+    Batch_Warning_Lbl->setMaximumWidth(640);
     ui->Status_Layout->removeItem(ui->Status_Spacer);
     ui->Status_Layout->addWidget(Batch_Warning_Lbl, 0, 6, 2, 1);
     ui->Status_Layout->addItem(ui->Status_Spacer, 0, 7, 2, 1);
