@@ -94,8 +94,8 @@ Batch_Checks Check_Batch(float mean, float deviation, std::size_t components, bo
     Batch_Checks checks;
     // A mean or deviation of 0 was not computed: nothing can be said about the spread.
     if (mean != 0.0f && deviation != 0.0f) {
-        checks.Individual = (mean < 25.0f && deviation > 4.5f) ||
-                            (mean >= 25.0f && mean <= 60.0f && deviation > 5.5f);
+        checks.Individual =
+            (mean < 25.0f && deviation > 4.5f) || (mean >= 25.0f && mean <= 60.0f && deviation > 5.5f);
     }
     checks.Few_Components = components < Batch_Checks::Least_Components;
     checks.Out_Of_Curve = out_of_curve;
@@ -110,9 +110,8 @@ Batch_Checks Check_Batch(float mean, float deviation, std::size_t components, bo
 
 Batch_Report_Texts Batch_Report(const Batch_Result& r) {
     Batch_Report_Texts t;
-    const Batch_Texts figures =
-        Batch_Status_Texts(r.Areas, r.Strength_Avg, r.Strength_Sd, r.Strength_Min, r.Strength_E, r.Strength_Grade,
-                           false);
+    const Batch_Texts figures = Batch_Status_Texts(r.Areas, r.Strength_Avg, r.Strength_Sd, r.Strength_Min,
+                                                   r.Strength_E, r.Strength_Grade, false);
     t.Areas = Result_Text::Count(long(r.Areas));
     t.Components = Result_Text::Count(long(r.Components));
     t.Avg = figures.Group_Strength_Avg;
@@ -207,7 +206,8 @@ Batch_Result Evaluate_Batch(Batch_Pool& pool, const Strength_Curve2& curve, Cacu
         auto message = engine.Caculate_Component(curve);
         if (message) {
             engine.Use_Record_Areas();
-            return Stopped(result, Is_Curve_Message(*message) ? *message : Component_Message(*part.Component, *message));
+            return Stopped(result, Is_Curve_Message(*message) ? *message
+                                                              : Component_Message(*part.Component, *message));
         }
     }
     engine.Use_Areas(pool.Areas.data(), pool.Areas.size());

@@ -37,7 +37,7 @@ struct Batch_Checks {
     std::vector<std::string> Messages; // GBK, in the order of the flags above
 
     static constexpr std::size_t Least_Components = 10;
-    static const std::string& Individual_Text();     // "标准差超限，该批构件应全部按单个构件推定强度"
+    static const std::string& Individual_Text(); // "标准差超限，该批构件应全部按单个构件推定强度"
     static const std::string& Few_Components_Text(); // "按批检测的抽检构件数不宜少于10个"
 };
 
@@ -72,7 +72,7 @@ struct Batch_Pool {
         std::size_t Count = 0;
     };
     std::vector<_TESTAREA> Areas;
-    std::vector<Part> Parts;           // ticked components with at least one area, in project order
+    std::vector<Part> Parts;            // ticked components with at least one area, in project order
     const R_Component* First = nullptr; // the first ticked component: the batch's settings
 };
 

@@ -2,12 +2,12 @@
 
 #include "config/Rebound_tester_config.h"
 #include "model/Rebound_project.h"
+#include "prompts/Gbk_qt.h"
+#include "prompts/Ui_Prompts.h"
 #include "reports/Report_Feed.h"
 #include "reports/Report_Kit.h"
 #include "reports/Report_Print_Preview_Unit.h"
 #include "reports/Report_Template_Files.h"
-#include "prompts/Gbk_qt.h"
-#include "prompts/Ui_Prompts.h"
 
 #include <QPagedPaintDevice>
 

@@ -3,8 +3,8 @@
 #include "evaluation/Result_text.h"
 #include "model/Labels.h"
 #include "model/Rebound_project.h"
-#include "reports/Report_Field.h"
 #include "prompts/Gbk_qt.h"
+#include "reports/Report_Field.h"
 
 #include <algorithm>
 

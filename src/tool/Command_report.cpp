@@ -6,10 +6,10 @@
 #include "evaluation/Batch_evaluation.h"
 #include "evaluation/Caculate2.h"
 #include "model/Rebound_project.h"
+#include "prompts/Gbk_qt.h"
 #include "reports/Report_Commands.h"
 #include "tool/Commands.h"
 #include "tool/Json_writer.h"
-#include "prompts/Gbk_qt.h"
 
 #include <QGuiApplication>
 

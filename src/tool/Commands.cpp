@@ -80,7 +80,12 @@ const std::vector<Tool_Command>& Tool_Commands() {
          "  component report, as the window does with its batch box ticked; a batch that stops is\n"
          "  reported and the report is rendered without it (exit 1). The print command's\n"
          "  messages go to standard error.\n",
-         {Home, Help, Curve_Dir, {"--pdf", nullptr, true}, {"--all", nullptr, false}, {"--batch", nullptr, false}},
+         {Home,
+          Help,
+          Curve_Dir,
+          {"--pdf", nullptr, true},
+          {"--all", nullptr, false},
+          {"--batch", nullptr, false}},
          Run_Report},
     };
     return commands;

@@ -1,17 +1,17 @@
 #include "ui/app/Application_windows.h"
 
 #include "config/Rebound_tester_config.h"
+#include "prompts/Ui_Prompts.h"
 #include "reports/Report_Commands.h"
 #include "reports/Report_Print_Preview_Unit.h"
 #include "reports/Report_Setting_Form_Unit.h"
-#include "ui/dialogs/About_Form_Unit.h"
-#include "ui/main_window/Main_Form_Unit.h"
 #include "ui/curve_editor/Modify_Strength_Curve_Form_Unit.h"
+#include "ui/curve_editor/Strength_Curve_Config_Form_Unit.h"
+#include "ui/dialogs/About_Form_Unit.h"
 #include "ui/dialogs/Permission_Setting_Form_Unit.h"
 #include "ui/dialogs/Project_Info_Form_Unit.h"
 #include "ui/dialogs/Select_Print_Template_Form_Unit.h"
-#include "ui/curve_editor/Strength_Curve_Config_Form_Unit.h"
-#include "prompts/Ui_Prompts.h"
+#include "ui/main_window/Main_Form_Unit.h"
 
 Application_Windows::Application_Windows() {
     Main_Form = std::make_unique<TMain_Form>();

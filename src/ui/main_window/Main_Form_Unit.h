@@ -27,11 +27,11 @@ class TPermission_Setting_Form;
 
 // The figures of one batch run, as the status strip shows them.
 struct Batch_Figures {
-    bool Ran = false;    // false: stopped with `Message` (or by the user), figures untouched
-    std::string Message; // GBK, shown when not empty
+    bool Ran = false;            // false: stopped with `Message` (or by the user), figures untouched
+    std::string Message;         // GBK, shown when not empty
     std::string Avg, Sd, Min, E; // every field is written, a one-area batch's mean too
     int Grade = 0;
-    std::vector<std::string> Warnings; // the batch checks' texts (GBK); never block
+    std::vector<std::string> Warnings;        // the batch checks' texts (GBK); never block
     std::optional<Batch_Report_Texts> Report; // what the component report carries
 };
 

@@ -131,8 +131,8 @@ void TMain_Form::Show_Range_Warning(const R_Component* c) {
         flagged = Curve_Range::Flagged_Areas(*c, read ? &curve : nullptr);
     }
     Range_Warning_Lbl->setText(flagged.empty() ? QString() : Q(Curve_Range::Warning_Text()));
-    Range_Warning_Lbl->setToolTip(flagged.empty() ? QString()
-                                                  : QStringLiteral("测区：") + Q(Curve_Range::Numbers_Text(flagged)));
+    Range_Warning_Lbl->setToolTip(
+        flagged.empty() ? QString() : QStringLiteral("测区：") + Q(Curve_Range::Numbers_Text(flagged)));
     Range_Warning_Lbl->setVisible(!flagged.empty());
 }
 

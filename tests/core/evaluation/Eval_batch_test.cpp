@@ -1,6 +1,6 @@
 #include "Eval_test_curves.h"
-#include "evaluation/Batch_evaluation.h"
 #include "curves/Builtin_tables.h"
+#include "evaluation/Batch_evaluation.h"
 #include "evaluation/Caculate2.h"
 #include "evaluation/Component_evaluation.h"
 #include "evaluation/Result_text.h"
@@ -173,7 +173,8 @@ TEST(Eval_Batch_Demo, Two_Components_Equal_The_Statistics_Of_Their_Grids) {
         minimum = std::min(minimum, s);
     }
     const float mean = float(double(sum) / 20.0);
-    const float sd = float(std::sqrt(std::fabs(double(float((double(squares) - double(mean) * mean * 20.0) / 19.0)))));
+    const float sd =
+        float(std::sqrt(std::fabs(double(float((double(squares) - double(mean) * mean * 20.0) / 19.0)))));
     Batch_Pool pool;
     ASSERT_TRUE(Pool_Ticked(demo, pool));
     Batch_Result r = Evaluate_Batch(pool, curve, engine);
@@ -202,13 +203,13 @@ TEST(Eval_Batch_Checks, Thresholds_Of_The_Standard) {
         {below_25, 4.5f, 10, false, false},
         {below_25, above_45, 10, true, false},
         {below_25, 5.0f, 10, true, false},
-        {25.0f, 5.0f, 10, false, false},  // at 25.0 the limit is 5.5
+        {25.0f, 5.0f, 10, false, false}, // at 25.0 the limit is 5.5
         {25.0f, 5.5f, 10, false, false},
         {25.0f, above_55, 10, true, false},
         {60.0f, above_55, 10, true, false},
         {std::nextafter(60.0f, 99.0f), 9.0f, 10, false, false}, // above 60: no rule
-        {0.0f, 7.0f, 10, false, false},   // mean not computed
-        {30.0f, 0.0f, 10, false, false},  // deviation not computed
+        {0.0f, 7.0f, 10, false, false},                         // mean not computed
+        {30.0f, 0.0f, 10, false, false},                        // deviation not computed
         {30.0f, 7.03f, 9, true, true},
         {30.0f, 2.0f, 9, false, true},
         {30.0f, 2.0f, 10, false, false},

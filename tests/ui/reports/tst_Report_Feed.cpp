@@ -124,8 +124,8 @@ void Report_Feed_Test::Batch_Fields_Only_With_A_Batch() {
     QVERIFY(f.Load(All_Fields_Template()));
     f.project.New_Component()->Set_Checked(true);
     f.feed.Set_Report_Kind(Report_Feed::Component_Report);
-    const char* names[] = {"批测区数", "批构件数", "批测区强度平均值", "批测区强度标准差",
-                           "批测区强度最小值", "批构件强度推定值", "批强度等级", "批量评定说明"};
+    const char* names[] = {"批测区数",         "批构件数",         "批测区强度平均值", "批测区强度标准差",
+                           "批测区强度最小值", "批构件强度推定值", "批强度等级",       "批量评定说明"};
     f.Fetch(false);
     for (const char* name : names)
         QCOMPARE(f.Value(name), QString());
@@ -144,7 +144,8 @@ void Report_Feed_Test::Batch_Fields_Only_With_A_Batch() {
     f.feed.Set_Batch(Batch_Report(r));
     f.feed.Reset_Counter();
     f.Fetch(false);
-    const QStringList expected = {"12", "2", "35.0", "2.35", "31.0", "31.2", "C35", "按批检测的抽检构件数不宜少于10个"};
+    const QStringList expected = {"12",   "2",    "35.0", "2.35",
+                                  "31.0", "31.2", "C35",  "按批检测的抽检构件数不宜少于10个"};
     for (int i = 0; i < expected.size(); ++i)
         QCOMPARE(f.Value(names[i]), expected[i]);
     // Fed with the first record only, like the project's fields.

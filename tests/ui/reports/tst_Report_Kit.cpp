@@ -128,7 +128,8 @@ void Report_Kit_Test::Refused_Templates_data() {
     QTest::newRow("section not closed") << QByteArray("<!--if 序号-->x");
     QTest::newRow("section close alone") << QByteArray("x<!--/if-->");
     QTest::newRow("sections nested") << QByteArray("<!--if 序号-->a<!--if 构件名称-->b<!--/if--><!--/if-->");
-    QTest::newRow("section across the band") << QByteArray("<!--if 序号-->a<!--detail-->b<!--/if--><!--/detail-->");
+    QTest::newRow("section across the band")
+        << QByteArray("<!--if 序号-->a<!--detail-->b<!--/if--><!--/detail-->");
 }
 
 void Report_Kit_Test::Refused_Templates() {

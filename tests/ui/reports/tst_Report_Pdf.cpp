@@ -29,8 +29,8 @@ struct Fixture {
     // Renders the configured reports and gives the PDF's pages, blanks removed.
     QStringList Render(const char* name) {
         fs::path pdf = home / name;
-        if (!Report_Commands::Render_Reports_Pdf(project, config, pdf, false,
-                                                 [this](const QString& m) { messages << m; }, batch))
+        if (!Report_Commands::Render_Reports_Pdf(
+                project, config, pdf, false, [this](const QString& m) { messages << m; }, batch))
             return {};
         // Keep a copy for looking at when asked to.
         if (qEnvironmentVariableIsSet("QX580_KEEP_PDF"))
@@ -236,9 +236,12 @@ void Report_Pdf_Test::Batch_Block_Only_With_The_Batch() {
     QCOMPARE(pages.size(), 1);
     const QString& text = pages[0];
     for (const char* expected :
-         {"按批评定", "319" "33.16.0220.120.1C30",
+         {"按批评定",
+          "319"
+          "33.16.0220.120.1C30",
           "评定说明：标准差超限，该批构件应全部按单个构件推定强度；按批检测的抽检构件数不宜少于10个"}) {
-        QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(QString::fromUtf8(expected) + "\n" + text));
+        QVERIFY2(text.contains(QString::fromUtf8(expected)),
+                 qPrintable(QString::fromUtf8(expected) + "\n" + text));
     }
     // After the component table, before the signatures.
     QVERIFY(text.indexOf(QStringLiteral("4F-B1楼板")) < text.indexOf(QStringLiteral("按批评定")));
@@ -249,8 +252,9 @@ void Report_Pdf_Test::Batch_Block_Only_With_The_Batch() {
     QVERIFY(quiet.contains(QStringLiteral("按批评定")) && !quiet.contains(QStringLiteral("评定说明")));
 
     // A template without the batch fields prints the same with or without a batch.
-    Write_File(f.home / "Report" / fs::path(u8"构件") / "mini",
-               "<h1>简表</h1><table border=\"1\"><!--detail--><tr><td>{{构件名称}}</td></tr><!--/detail--></table>");
+    Write_File(
+        f.home / "Report" / fs::path(u8"构件") / "mini",
+        "<h1>简表</h1><table border=\"1\"><!--detail--><tr><td>{{构件名称}}</td></tr><!--/detail--></table>");
     f.config.Component_Template = "mini";
     const QStringList with_batch = f.Render("mini-batch.pdf");
     f.batch.reset();
