@@ -1,6 +1,7 @@
 #pragma once
 
 #include "curves/Strength_curve2.h"
+#include "evaluation/Batch_evaluation.h"
 #include "model/Rebound_project.h"
 
 #include <QMainWindow>
@@ -14,6 +15,7 @@
 
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QTreeWidgetItem;
 class Areas_Grid_Delegate;
@@ -30,11 +32,12 @@ struct Component_State;
 
 // The figures of one batch run, as the status strip shows them.
 struct Batch_Figures {
-    bool Ran = false;    // false: stopped with `Message` (or by the user), figures untouched
-    std::string Message; // GBK, shown when not empty
-    bool Has_Avg = true; // a batch of one area leaves the mean field as it was
-    std::string Avg, Sd, Min, E;
+    bool Ran = false;            // false: stopped with `Message` (or by the user), figures untouched
+    std::string Message;         // GBK, shown when not empty
+    std::string Avg, Sd, Min, E; // every field is written, a one-area batch's mean too
     int Grade = 0;
+    std::vector<std::string> Warnings;        // the batch checks' texts (GBK); never block
+    std::optional<Batch_Report_Texts> Report; // what the component report carries
 };
 
 // The main window: one project for the whole run, shown in the component panel, the component
@@ -78,6 +81,10 @@ public:
     void Show_Areas(R_Component& component);
     void Store_Project_Info();
 
+    // The batch figures for the component report: set by a batch run, none once the box is
+    // unticked.
+    const std::optional<Batch_Report_Texts>& Batch_Report_Fields() const { return Batch_Report_; }
+
     // The selected component's position, -1 when none; the component itself or null.
     int Cur_Component_Position() const;
     R_Component* Cur_Component() const;
@@ -87,6 +94,8 @@ public:
     QComboBox* Angle_Selector = nullptr;
     QComboBox* Side_Selector = nullptr;
     Areas_Grid_Delegate* Grid_Delegate = nullptr;
+    QLabel* Batch_Warning_Lbl = nullptr; // status strip: the batch checks, red
+    QLabel* Range_Warning_Lbl = nullptr; // panel: areas outside what the curve converts
 
     // Daily use: the edit history, the recent projects, opening files given by the desktop.
     QUndoStack* Undo_Stack = nullptr;
@@ -169,6 +178,8 @@ private:
     // Construction pieces.
     QAction* Make_Separator();
     void Add_Table_Notice();
+    void Add_Warning_Labels();
+    void Show_Range_Warning(const R_Component* component);
     void Use_Engine();
     void Connect_Actions();
     void Connect_Panel();
@@ -230,6 +241,8 @@ private:
     std::optional<std::string> Baseline_Evaluated;
     bool Restoring = false;
     std::unique_ptr<Recent_Projects> Recent_;
+
+    std::optional<Batch_Report_Texts> Batch_Report_;
 };
 
 // "工程文件(*.prj)|*.prj|所有文件(*.*)|*.*" and "构件文件(*.cmp)|*.cmp|所有文件(*.*)|*.*".
