@@ -61,7 +61,10 @@ std::string Inputs_Of(const R_Component& c) {
     return out;
 }
 
-void Show_Field_Stale(QLineEdit* field, bool stale) {
+void Show_Field_Stale(QWidget* field, bool stale) {
+    // A style sheet is costly to apply: only a change of state touches it (this runs per keystroke).
+    if ((field->toolTip() == TMain_Form::Stale_Tip) == stale)
+        return;
     field->setStyleSheet(stale ? QStringLiteral("color: #9aa3ae;") : QString());
     field->setToolTip(stale ? TMain_Form::Stale_Tip : QString());
 }
@@ -412,8 +415,7 @@ void TMain_Form::Show_Stale() {
     for (QLineEdit* field :
          {ui->Group_Strength_Avg, ui->Group_Strength_Sd, ui->Group_Strength_Min, ui->Group_Strength_E})
         Show_Field_Stale(field, batch_stale);
-    ui->Group_Strength_Grade_Cb->setToolTip(batch_stale ? Stale_Tip : QString());
-    ui->Group_Strength_Grade_Cb->setStyleSheet(batch_stale ? QStringLiteral("color: #9aa3ae;") : QString());
+    Show_Field_Stale(ui->Group_Strength_Grade_Cb, batch_stale);
 }
 
 // ---- recent projects ----
