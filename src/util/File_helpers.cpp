@@ -170,15 +170,18 @@ bool Write_Temporary(const fs::path& temp, const std::function<bool(std::ostream
 
 } // namespace
 
-bool Write_File_Atomic(const fs::path& target, const std::function<bool(std::ostream&)>& writer) try {
+namespace {
+
+// Renaming over a folder would fail only after the whole write; refuse it at once.
+bool Refused_Target(const fs::path& target) {
     std::error_code ec;
-    // Renaming over a folder would fail only after the whole write; refuse it at once.
-    if (target.filename().empty() || fs::is_directory(target, ec))
-        return false;
-    fs::path temp = Temporary_Beside(target);
-    if (temp.empty())
-        return false;
-    bool ok = Write_Temporary(temp, writer) && Flush_To_Disk(temp);
+    return target.filename().empty() || fs::is_directory(target, ec);
+}
+
+// The temporary file, once written, flushed and renamed over the target; removed on any failure.
+bool Finish_Temporary(const fs::path& temp, const fs::path& target, bool written) {
+    std::error_code ec;
+    bool ok = written && fs::is_regular_file(temp, ec) && Flush_To_Disk(temp);
     if (ok) {
         fs::rename(temp, target, ec);
         ok = !ec;
@@ -186,6 +189,34 @@ bool Write_File_Atomic(const fs::path& target, const std::function<bool(std::ost
     if (!ok)
         fs::remove(temp, ec);
     return ok;
+}
+
+} // namespace
+
+bool Write_File_Atomic(const fs::path& target, const std::function<bool(std::ostream&)>& writer) try {
+    if (Refused_Target(target))
+        return false;
+    fs::path temp = Temporary_Beside(target);
+    if (temp.empty())
+        return false;
+    return Finish_Temporary(temp, target, Write_Temporary(temp, writer));
+} catch (...) {
+    return false;
+}
+
+bool Write_File_Atomic_Named(const fs::path& target, const std::function<bool(const fs::path& temp)>& writer) try {
+    if (Refused_Target(target))
+        return false;
+    fs::path temp = Temporary_Beside(target);
+    if (temp.empty())
+        return false;
+    bool written = false;
+    try {
+        written = writer(temp);
+    } catch (...) {
+        written = false;
+    }
+    return Finish_Temporary(temp, target, written);
 } catch (...) {
     return false;
 }
