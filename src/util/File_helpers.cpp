@@ -205,7 +205,10 @@ bool Write_File_Atomic(const fs::path& target, const std::function<bool(std::ost
 }
 
 bool Write_File_Atomic_Named(const fs::path& target, const std::function<bool(const fs::path& temp)>& writer) try {
-    if (Refused_Target(target))
+    // A library writing by name reports a missing folder only after all its work, and loudly.
+    std::error_code ec;
+    const fs::path folder = target.parent_path();
+    if (Refused_Target(target) || (!folder.empty() && !fs::is_directory(folder, ec)))
         return false;
     fs::path temp = Temporary_Beside(target);
     if (temp.empty())

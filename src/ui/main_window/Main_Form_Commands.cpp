@@ -48,6 +48,8 @@ void TMain_Form::Use_Engine() {
         figures.Min = result.Texts.Group_Strength_Min;
         figures.E = result.Texts.Group_Strength_E;
         figures.Grade = result.Strength_Grade;
+        figures.Areas = result.Areas;
+        figures.Curve_File = result.Curve_File;
         return figures;
     };
 }
@@ -201,6 +203,7 @@ void TMain_Form::Group_Caculate_BtnClick() {
         for (QLineEdit* field :
              {ui->Group_Strength_Avg, ui->Group_Strength_Min, ui->Group_Strength_E, ui->Group_Strength_Sd})
             field->clear();
+        Shown_Batch.reset();
         return;
     }
     if (!Evaluate_Batch_Hook)
@@ -221,4 +224,8 @@ void TMain_Form::Group_Caculate_BtnClick() {
     ui->Group_Strength_E->setText(Qt_From_Gbk(figures.E));
     ui->Group_Strength_Grade_Cb->setCurrentIndex(
         figures.Grade >= 0 && figures.Grade < ui->Group_Strength_Grade_Cb->count() ? figures.Grade : -1);
+    Shown_Batch.emplace();
+    Shown_Batch->Components = static_cast<std::size_t>(Project_->Checked_Number());
+    Shown_Batch->Areas = figures.Areas;
+    Shown_Batch->Curve_File = figures.Curve_File;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "curves/Strength_curve2.h"
+#include "export/Project_workbook.h"
 #include "model/Rebound_project.h"
 
 #include <QMainWindow>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QComboBox;
@@ -28,6 +30,8 @@ struct Batch_Figures {
     bool Has_Avg = true; // a batch of one area leaves the mean field as it was
     std::string Avg, Sd, Min, E;
     int Grade = 0;
+    std::size_t Areas = 0;  // areas the batch took
+    std::string Curve_File; // GBK, the first ticked component's curve
 };
 
 // The main window: one project for the whole run, shown in the component panel, the component
@@ -90,6 +94,7 @@ public slots:
     void Import_Data_From_Dev_ActExecute();
     void Print_ActExecute();
     void Print_Preview_ActExecute();
+    void Export_Xlsx_ActExecute();
     void Report_Setting_ActExecute();
     void Project_Info_ActExecute();
     void Modify_Strength_Curve_ActExecute();
@@ -160,8 +165,13 @@ private:
     TPermission_Setting_Form* Permission_Form = nullptr;
     bool Writing_Panel = false;
     bool Shown_Once = false;
+    // What the last batch of the ticked box took; none while the box is clear. The export's batch
+    // sheet shows the status strip's figures with these counts.
+    std::optional<Workbook_Batch> Shown_Batch;
 };
 
 // "工程文件(*.prj)|*.prj|所有文件(*.*)|*.*" and "构件文件(*.cmp)|*.cmp|所有文件(*.*)|*.*".
 extern const QString Project_Filter;
 extern const QString Component_Filter;
+// "Excel工作簿(*.xlsx)|*.xlsx".
+extern const QString Workbook_Filter;
