@@ -348,10 +348,11 @@ lxw_format* Make_Format(lxw_workbook* book, const char* number_format, bool bold
     format_set_font_name(format, Cjk_Font);
     if (number_format)
         format_set_num_format(format, number_format);
+    // Centred, as the window's grid shows its cells.
+    format_set_align(format, LXW_ALIGN_CENTER);
+    format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
     if (bold) {
         format_set_bold(format);
-        format_set_align(format, LXW_ALIGN_CENTER);
-        format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
         format_set_bottom(format, LXW_BORDER_THIN);
     }
     return format;
