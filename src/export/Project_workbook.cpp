@@ -337,6 +337,12 @@ bool Write_Batch(Sheet& sheet, const Workbook_Batch& b, const Formats& f) {
     }
     sheet.Text(row, 0, Label_Of("强度等级："));
     sheet.Gbk_Text(row++, 1, b.Strength_Grade);
+    // The checks never block a batch; the sheet names them as the status strip does.
+    std::string checks;
+    for (const std::string& text : b.Checks)
+        checks += (checks.empty() ? "" : Gbk("；")) + text;
+    sheet.Text(row, 0, "批量评定说明");
+    sheet.Gbk_Text(row++, 1, checks);
     sheet.Fit_Columns();
     return sheet.Ok();
 }

@@ -17,6 +17,7 @@ struct Workbook_Batch {
     std::string Strength_Min;
     std::string Strength_E;
     std::string Strength_Grade;
+    std::vector<std::string> Checks; // the batch checks' texts, as the status strip lists them
 };
 
 struct Workbook_Options {

@@ -41,7 +41,7 @@ std::optional<Workbook_Batch> Batch_Of(const Tool_Context& tool, const Rebound_P
     if (r.Outcome != Batch_Outcome::Done)
         return std::nullopt;
     Workbook_Batch b;
-    b.Components = static_cast<std::size_t>(project.Checked_Number());
+    b.Components = r.Components;
     b.Areas = r.Areas;
     b.Curve_File = r.Curve_File;
     b.Strength_Avg = r.Texts.Group_Strength_Avg;
@@ -49,6 +49,7 @@ std::optional<Workbook_Batch> Batch_Of(const Tool_Context& tool, const Rebound_P
     b.Strength_Min = r.Texts.Group_Strength_Min;
     b.Strength_E = r.Texts.Group_Strength_E;
     b.Strength_Grade = r.Texts.Group_Strength_Grade_Cb;
+    b.Checks = r.Checks.Messages;
     return b;
 }
 

@@ -193,7 +193,7 @@ class Batch_Sheet(Scratch):
         self.assertEqual([c.value for c in ws[1]], ["项目", "数值"])
         figures = {row[0].value: row[1] for row in ws.iter_rows(min_row=2)}
         self.assertEqual(list(figures), ["构件数", "测区数", "测强曲线", "测区强度平均值", "测区强度标准差",
-                                         "测区强度最小值", "批构件强度推定值", "强度等级"])
+                                         "测区强度最小值", "批构件强度推定值", "强度等级", "批量评定说明"])
         # The batch command's own texts for the same files are the ones the sheet holds.
         batch = self.tool("batch", "--all", "a.cmp", "b.cmp").stdout
         for label, key in [("测区强度平均值", "Group_Strength_Avg"), ("测区强度标准差", "Group_Strength_Sd"),
@@ -206,6 +206,8 @@ class Batch_Sheet(Scratch):
         self.assertEqual(figures["测区数"].value, 5)
         self.assertEqual(figures["测强曲线"].value, "统一2011")
         self.assertEqual(figures["强度等级"].value, "C20")
+        # Two components are fewer than a batch should hold: the check's text, as the strip shows it.
+        self.assertEqual(figures["批量评定说明"].value, "按批检测的抽检构件数不宜少于10个")
 
     def test_a_stopped_batch_writes_nothing(self):
         self.tool("make-cmp", "a.cmp", "--name", "梁A", "--curve", "统一2011.CUR", "--area", readings(30))

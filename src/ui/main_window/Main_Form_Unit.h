@@ -1,6 +1,7 @@
 #pragma once
 
 #include "curves/Strength_curve2.h"
+#include "evaluation/Batch_evaluation.h"
 #include "export/Project_workbook.h"
 #include "model/Rebound_project.h"
 
@@ -10,9 +11,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QTreeWidgetItem;
 class Areas_Grid_Delegate;
@@ -25,13 +28,15 @@ class TPermission_Setting_Form;
 
 // The figures of one batch run, as the status strip shows them.
 struct Batch_Figures {
-    bool Ran = false;    // false: stopped with `Message` (or by the user), figures untouched
-    std::string Message; // GBK, shown when not empty
-    bool Has_Avg = true; // a batch of one area leaves the mean field as it was
-    std::string Avg, Sd, Min, E;
+    bool Ran = false;            // false: stopped with `Message` (or by the user), figures untouched
+    std::string Message;         // GBK, shown when not empty
+    std::string Avg, Sd, Min, E; // every field is written, a one-area batch's mean too
     int Grade = 0;
-    std::size_t Areas = 0;  // areas the batch took
-    std::string Curve_File; // GBK, the first ticked component's curve
+    std::vector<std::string> Warnings;        // the batch checks' texts (GBK); never block
+    std::optional<Batch_Report_Texts> Report; // what the component report carries
+    std::size_t Areas = 0;      // areas the batch took
+    std::size_t Components = 0; // ticked components that brought areas
+    std::string Curve_File;     // GBK, the first ticked component's curve
 };
 
 // The main window: one project for the whole run, shown in the component panel, the component
@@ -72,6 +77,10 @@ public:
     void Show_Areas(R_Component& component);
     void Store_Project_Info();
 
+    // The batch figures for the component report: set by a batch run, none once the box is
+    // unticked.
+    const std::optional<Batch_Report_Texts>& Batch_Report_Fields() const { return Batch_Report_; }
+
     // The selected component's position, -1 when none; the component itself or null.
     int Cur_Component_Position() const;
     R_Component* Cur_Component() const;
@@ -81,6 +90,8 @@ public:
     QComboBox* Angle_Selector = nullptr;
     QComboBox* Side_Selector = nullptr;
     Areas_Grid_Delegate* Grid_Delegate = nullptr;
+    QLabel* Batch_Warning_Lbl = nullptr; // status strip: the batch checks, red
+    QLabel* Range_Warning_Lbl = nullptr; // panel: areas outside what the curve converts
 
     QTreeWidgetItem* Cur_Component_Item = nullptr;
     int Cur_Area_Index = -1;
@@ -138,6 +149,8 @@ private:
     // Construction pieces.
     QAction* Make_Separator();
     void Add_Table_Notice();
+    void Add_Warning_Labels();
+    void Show_Range_Warning(const R_Component* component);
     void Use_Engine();
     void Connect_Actions();
     void Connect_Panel();
@@ -165,6 +178,7 @@ private:
     TPermission_Setting_Form* Permission_Form = nullptr;
     bool Writing_Panel = false;
     bool Shown_Once = false;
+    std::optional<Batch_Report_Texts> Batch_Report_;
     // What the last batch of the ticked box took; none while the box is clear. The export's batch
     // sheet shows the status strip's figures with these counts.
     std::optional<Workbook_Batch> Shown_Batch;

@@ -172,6 +172,8 @@ void Test_Main_Form_Export::batch_sheet_follows_the_ticked_box() {
         figures.E = "22.8";
         figures.Grade = 1;
         figures.Areas = 7;
+        figures.Components = 2;
+        figures.Warnings = {Gbk("标准差超限，该批构件应全部按单个构件推定强度"), Gbk("按批检测的抽检构件数不宜少于10个")};
         figures.Curve_File = Gbk("统一2011.CUR");
         return figures;
     };
@@ -193,6 +195,8 @@ void Test_Main_Form_Export::batch_sheet_follows_the_ticked_box() {
     QCOMPARE(figures["测区强度最小值"].toString(), QStringLiteral("<10.0"));
     QCOMPARE(figures["批构件强度推定值"].toDouble(), 22.8);
     QCOMPARE(figures["强度等级"].toString(), f.Form->ui->Group_Strength_Grade_Cb->itemText(1));
+    QCOMPARE(figures["批量评定说明"].toString(),
+             QStringLiteral("标准差超限，该批构件应全部按单个构件推定强度；按批检测的抽检构件数不宜少于10个"));
     // Clearing the box drops the sheet.
     f.Form->ui->Group_Caculate_Btn->click();
     f.Prompts.Save_Names << file;
