@@ -157,7 +157,8 @@ std::string Label_Of(const char* utf8_with_colon) {
 // The curve selector lists the curve files without their extension.
 std::string Curve_Name(const std::string& curve_file) {
     const std::string ext = ".CUR";
-    if (curve_file.size() > ext.size() && curve_file.compare(curve_file.size() - ext.size(), ext.size(), ext) == 0)
+    if (curve_file.size() > ext.size() &&
+        curve_file.compare(curve_file.size() - ext.size(), ext.size(), ext) == 0)
         return curve_file.substr(0, curve_file.size() - ext.size());
     return curve_file;
 }
@@ -183,16 +184,26 @@ bool Write_Info(Sheet& sheet, const Rebound_Project& p) {
         const char* Label;
         const S_String* Value;
     } rows[] = {
-        {"工程名称：", &p.Project_Name},       {"工程地址：", &p.Project_Address},
-        {"施工单位：", &p.Constructor},        {"施工日期：", &p.Construction_Date},
-        {"委托单位：", &p.Agent_Unit},         {"委托日期：", &p.Agent_Date},
-        {"设计单位：", &p.Design_Unit},        {"报告日期：", &p.Report_Date},
-        {"监理单位：", &p.Supervision_Unit},   {"报告编号：", &p.Report_Serial},
-        {"监督单位：", &p.Monitor},            {"检测编号：", &p.Examine_Serial},
-        {"混凝土生产单位", &p.Concrete_Producer}, {"结构类型：", nullptr},
-        {"检测单位：", &p.Examine_Unit},       {"单位地址：", &p.Examine_Unit_Address},
-        {"资质证号：", &p.Unit_Certification_Serial}, {"邮编：", &p.Zip_Code},
-        {"电话：", &p.Phone_No},               {"传真：", &p.Fax_No},
+        {"工程名称：", &p.Project_Name},
+        {"工程地址：", &p.Project_Address},
+        {"施工单位：", &p.Constructor},
+        {"施工日期：", &p.Construction_Date},
+        {"委托单位：", &p.Agent_Unit},
+        {"委托日期：", &p.Agent_Date},
+        {"设计单位：", &p.Design_Unit},
+        {"报告日期：", &p.Report_Date},
+        {"监理单位：", &p.Supervision_Unit},
+        {"报告编号：", &p.Report_Serial},
+        {"监督单位：", &p.Monitor},
+        {"检测编号：", &p.Examine_Serial},
+        {"混凝土生产单位", &p.Concrete_Producer},
+        {"结构类型：", nullptr},
+        {"检测单位：", &p.Examine_Unit},
+        {"单位地址：", &p.Examine_Unit_Address},
+        {"资质证号：", &p.Unit_Certification_Serial},
+        {"邮编：", &p.Zip_Code},
+        {"电话：", &p.Phone_No},
+        {"传真：", &p.Fax_No},
     };
     lxw_row_t row = Header_Row + 1;
     for (const auto& r : rows) {
@@ -205,9 +216,10 @@ bool Write_Info(Sheet& sheet, const Rebound_Project& p) {
 }
 
 bool Write_Summary(Sheet& sheet, const Rebound_Project& p, const Formats& f) {
-    sheet.Header({"序号", "构件名称", "检测日期", "生产日期", "强度等级", "泵送", "测区数", "碳化深度",
-                  "碳化深度均值", "强度平均值", "强度标准差", "强度最小值", "强度推定值", "芯样强度修正",
-                  "测强曲线", "检测依据", "仪器型号", "仪器编号", "测试人员", "上岗证号", "备注", "选中"},
+    sheet.Header({"序号",       "构件名称",     "检测日期",     "生产日期",   "强度等级",   "泵送",
+                  "测区数",     "碳化深度",     "碳化深度均值", "强度平均值", "强度标准差", "强度最小值",
+                  "强度推定值", "芯样强度修正", "测强曲线",     "检测依据",   "仪器型号",   "仪器编号",
+                  "测试人员",   "上岗证号",     "备注",         "选中"},
                  2);
     lxw_row_t row = Header_Row + 1;
     for (int i = 0; i < p.Components_Number(); ++i, ++row) {
@@ -244,10 +256,10 @@ bool Write_Summary(Sheet& sheet, const Rebound_Project& p, const Formats& f) {
 
 const std::vector<const char*>& Area_Titles() {
     static const std::vector<const char*> titles = {
-        "构件名称", "测区",     "R1",       "R2",       "R3",       "R4",     "R5",       "R6",
-        "R7",       "R8",       "R9",       "R10",      "R11",      "R12",    "R13",      "R14",
-        "R15",      "R16",      "碳化深度", "弹击角度", "弹击面",   "平均回弹值", "角度修正", "面修正",
-        "泵送修正", "换算强度", "修正后强度", "芯样修正强度"};
+        "构件名称",   "测区",     "R1",     "R2",       "R3",       "R4",         "R5",
+        "R6",         "R7",       "R8",     "R9",       "R10",      "R11",        "R12",
+        "R13",        "R14",      "R15",    "R16",      "碳化深度", "弹击角度",   "弹击面",
+        "平均回弹值", "角度修正", "面修正", "泵送修正", "换算强度", "修正后强度", "芯样修正强度"};
     return titles;
 }
 
@@ -302,7 +314,8 @@ bool Write_Areas(lxw_workbook* book, const Rebound_Project& p, const Formats& f,
             sheet->Shown(row, 23, Result_Text::One_Decimal(area.Side_Corr, false), f.One);
             sheet->Shown(row, 24, Result_Text::One_Decimal(area.Pump_Corr, false), f.One);
             // The grid shows the converted strength as the corrected one less the pumping part.
-            sheet->Shown(row, 25, Result_Text::Strength(area.Strength_Corrected - area.Pump_Corr, false), f.One);
+            sheet->Shown(row, 25, Result_Text::Strength(area.Strength_Corrected - area.Pump_Corr, false),
+                         f.One);
             sheet->Shown(row, 26, Result_Text::Strength(area.Strength_Corrected, false), f.One);
             sheet->Shown(row, 27, Result_Text::Strength(area.Strength_Corrected * core, false), f.One);
         }
@@ -403,6 +416,8 @@ bool Write_Book(const fs::path& file, const Rebound_Project& project, const Work
 
 } // namespace
 
-bool Write_Project_Workbook(const fs::path& target, const Rebound_Project& project, const Workbook_Options& options) {
-    return Write_File_Atomic_Named(target, [&](const fs::path& temp) { return Write_Book(temp, project, options); });
+bool Write_Project_Workbook(const fs::path& target, const Rebound_Project& project,
+                            const Workbook_Options& options) {
+    return Write_File_Atomic_Named(target,
+                                   [&](const fs::path& temp) { return Write_Book(temp, project, options); });
 }

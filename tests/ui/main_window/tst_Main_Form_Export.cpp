@@ -38,7 +38,8 @@ QJsonObject Read_Workbook(const QString& file) {
                          "print(json.dumps({ws.title: [list(r) for r in ws.iter_rows(values_only=True)]"
                          " for ws in book}))\n";
     QProcess python;
-    python.start(QStringLiteral(QX580_SYSTEM_PYTHON), {QStringLiteral("-c"), QString::fromUtf8(script), file});
+    python.start(QStringLiteral(QX580_SYSTEM_PYTHON),
+                 {QStringLiteral("-c"), QString::fromUtf8(script), file});
     if (!python.waitForFinished(60000) || python.exitCode() != 0)
         qWarning() << python.readAllStandardError();
     return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
@@ -77,11 +78,16 @@ void Test_Main_Form_Export::entry_beside_printing() {
 void Test_Main_Form_Export::names_data() {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("written");
-    QTest::newRow("no extension") << "a" << "a.xlsx";
-    QTest::newRow("xlsx") << "b.xlsx" << "b.xlsx";
-    QTest::newRow("other case") << "c.XLSX" << "c.XLSX";
-    QTest::newRow("another extension") << "d.data" << "d.data";
-    QTest::newRow("Chinese name") << "工程 1" << "工程 1.xlsx";
+    QTest::newRow("no extension") << "a"
+                                  << "a.xlsx";
+    QTest::newRow("xlsx") << "b.xlsx"
+                          << "b.xlsx";
+    QTest::newRow("other case") << "c.XLSX"
+                                << "c.XLSX";
+    QTest::newRow("another extension") << "d.data"
+                                       << "d.data";
+    QTest::newRow("Chinese name") << "工程 1"
+                                  << "工程 1.xlsx";
 }
 
 void Test_Main_Form_Export::names() {
@@ -173,7 +179,8 @@ void Test_Main_Form_Export::batch_sheet_follows_the_ticked_box() {
         figures.Grade = 1;
         figures.Areas = 7;
         figures.Components = 2;
-        figures.Warnings = {Gbk("标准差超限，该批构件应全部按单个构件推定强度"), Gbk("按批检测的抽检构件数不宜少于10个")};
+        figures.Warnings = {Gbk("标准差超限，该批构件应全部按单个构件推定强度"),
+                            Gbk("按批检测的抽检构件数不宜少于10个")};
         figures.Curve_File = Gbk("统一2011.CUR");
         return figures;
     };
@@ -195,8 +202,9 @@ void Test_Main_Form_Export::batch_sheet_follows_the_ticked_box() {
     QCOMPARE(figures["测区强度最小值"].toString(), QStringLiteral("<10.0"));
     QCOMPARE(figures["批构件强度推定值"].toDouble(), 22.8);
     QCOMPARE(figures["强度等级"].toString(), f.Form->ui->Group_Strength_Grade_Cb->itemText(1));
-    QCOMPARE(figures["批量评定说明"].toString(),
-             QStringLiteral("标准差超限，该批构件应全部按单个构件推定强度；按批检测的抽检构件数不宜少于10个"));
+    QCOMPARE(
+        figures["批量评定说明"].toString(),
+        QStringLiteral("标准差超限，该批构件应全部按单个构件推定强度；按批检测的抽检构件数不宜少于10个"));
     // Clearing the box drops the sheet.
     f.Form->ui->Group_Caculate_Btn->click();
     f.Prompts.Save_Names << file;
