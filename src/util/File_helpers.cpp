@@ -170,18 +170,15 @@ bool Write_Temporary(const fs::path& temp, const std::function<bool(std::ostream
 
 } // namespace
 
-namespace {
-
-// Renaming over a folder would fail only after the whole write; refuse it at once.
-bool Refused_Target(const fs::path& target) {
+bool Write_File_Atomic(const fs::path& target, const std::function<bool(std::ostream&)>& writer) try {
     std::error_code ec;
-    return target.filename().empty() || fs::is_directory(target, ec);
-}
-
-// The temporary file, once written, flushed and renamed over the target; removed on any failure.
-bool Finish_Temporary(const fs::path& temp, const fs::path& target, bool written) {
-    std::error_code ec;
-    bool ok = written && fs::is_regular_file(temp, ec) && Flush_To_Disk(temp);
+    // Renaming over a folder would fail only after the whole write; refuse it at once.
+    if (target.filename().empty() || fs::is_directory(target, ec))
+        return false;
+    fs::path temp = Temporary_Beside(target);
+    if (temp.empty())
+        return false;
+    bool ok = Write_Temporary(temp, writer) && Flush_To_Disk(temp);
     if (ok) {
         fs::rename(temp, target, ec);
         ok = !ec;
@@ -189,37 +186,38 @@ bool Finish_Temporary(const fs::path& temp, const fs::path& target, bool written
     if (!ok)
         fs::remove(temp, ec);
     return ok;
-}
-
-} // namespace
-
-bool Write_File_Atomic(const fs::path& target, const std::function<bool(std::ostream&)>& writer) try {
-    if (Refused_Target(target))
-        return false;
-    fs::path temp = Temporary_Beside(target);
-    if (temp.empty())
-        return false;
-    return Finish_Temporary(temp, target, Write_Temporary(temp, writer));
 } catch (...) {
     return false;
 }
 
-bool Write_File_Atomic_Named(const fs::path& target, const std::function<bool(const fs::path& temp)>& writer) try {
+bool Write_File_Atomic_Named(const fs::path& target,
+                             const std::function<bool(const fs::path& temp)>& writer) try {
     // A library writing by name reports a missing folder only after all its work, and loudly.
     std::error_code ec;
     const fs::path folder = target.parent_path();
-    if (Refused_Target(target) || (!folder.empty() && !fs::is_directory(folder, ec)))
+    if (target.filename().empty() || fs::is_directory(target, ec) ||
+        (!folder.empty() && !fs::is_directory(folder, ec)))
         return false;
-    fs::path temp = Temporary_Beside(target);
-    if (temp.empty())
+    // The writer fills a scratch file beside the target; the one replacing step then copies it in,
+    // so the target is replaced exactly as every other save replaces its file.
+    const fs::path scratch = Temporary_Beside(target);
+    if (scratch.empty())
         return false;
-    bool written = false;
+    bool ok = false;
     try {
-        written = writer(temp);
+        ok = writer(scratch) && fs::is_regular_file(scratch, ec);
+        if (ok) {
+            std::ifstream in(scratch, std::ios::binary);
+            const bool empty = fs::file_size(scratch, ec) == 0;
+            ok = in && !ec && Write_File_Atomic(target, [&](std::ostream& out) {
+                     return empty || bool(out << in.rdbuf());
+                 });
+        }
     } catch (...) {
-        written = false;
+        ok = false;
     }
-    return Finish_Temporary(temp, target, written);
+    fs::remove(scratch, ec);
+    return ok;
 } catch (...) {
     return false;
 }
