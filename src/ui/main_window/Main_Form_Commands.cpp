@@ -52,6 +52,9 @@ void TMain_Form::Use_Engine() {
         figures.Warnings = result.Checks.Messages;
         if (figures.Ran)
             figures.Report = Batch_Report(result);
+        figures.Areas = result.Areas;
+        figures.Components = result.Components;
+        figures.Curve_File = result.Curve_File;
         return figures;
     };
 }
@@ -224,6 +227,7 @@ void TMain_Form::Group_Caculate_BtnClick() {
         Batch_Warning_Lbl->setToolTip(QString());
         Batch_Warning_Lbl->hide();
         Batch_Report_.reset();
+        Shown_Batch.reset();
         Batch_Inputs.reset();
         Show_Stale();
         return;
@@ -253,6 +257,11 @@ void TMain_Form::Group_Caculate_BtnClick() {
     Batch_Warning_Lbl->setToolTip(warnings.join('\n'));
     Batch_Warning_Lbl->setVisible(!warnings.isEmpty());
     Batch_Report_ = figures.Report;
+    Shown_Batch.emplace();
+    Shown_Batch->Components = figures.Components;
+    Shown_Batch->Areas = figures.Areas;
+    Shown_Batch->Curve_File = figures.Curve_File;
+    Shown_Batch->Checks = figures.Warnings;
     Batch_Inputs = Batch_Inputs_Now();
     Show_Stale();
 }
