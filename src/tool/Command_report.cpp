@@ -45,7 +45,10 @@ int Run_Report(const Tool_Context& tool, const Tool_Args& args) {
     if (!Check_Input_Files(args.Positional, error))
         return Report_Usage(tool, error);
     Rebound_Project project;
-    bool ok = Read_Input_Files(project, args.Positional, tool);
+    if (!Read_Input_Files(project, args.Positional, tool)) {
+        tool.Error(Nothing_Written("report", pdf));
+        return Exit_Failed;
+    }
     // The settings as the program would read them, without writing a settings file of our own.
     Rebound_Tester_Config& config = Config();
     std::error_code ec;
@@ -70,5 +73,5 @@ int Run_Report(const Tool_Context& tool, const Tool_Args& args) {
     json.End_Object();
     json.End_Object();
     tool.Out << '\n';
-    return ok ? Exit_Ok : Exit_Failed;
+    return Exit_Ok;
 }

@@ -22,7 +22,8 @@ const std::vector<Tool_Command>& Tool_Commands() {
          "usage: qx580-tool evaluate [--home DIR] [--curve-dir DIR] [--save OUT.prj] FILE...\n"
          "  Reads the files as dump does, evaluates every component in order with its curve from\n"
          "  DIR/curve (or --curve-dir) and prints the project with \"message\" and \"text\" per\n"
-         "  component. --save writes the evaluated project.\n",
+         "  component. --save writes the evaluated project; when any input file fails, nothing is\n"
+         "  written and an existing OUT stays as it was.\n",
          {Home, Help, Curve_Dir, {"--save", nullptr, true}},
          Run_Evaluate},
         {"batch",
@@ -37,7 +38,7 @@ const std::vector<Tool_Command>& Tool_Commands() {
          "import component files into a new project file",
          "usage: qx580-tool import [--home DIR] --out OUT.prj [--force] FILE.cmp...\n"
          "  Imports the component files and saves the project; an existing OUT is replaced only\n"
-         "  with --force.\n",
+         "  with --force. When any input file fails, nothing is written and OUT stays as it was.\n",
          {Home, Help, {"--out", "-o", true}, {"--force", nullptr, false}},
          Run_Import},
         {"make-curve",
@@ -74,7 +75,8 @@ const std::vector<Tool_Command>& Tool_Commands() {
          "  component report of the ticked components, or one area report per ticked component\n"
          "  (Setting/Config.ini below the home directory chooses, with the templates of\n"
          "  Report/构件 and Report/测区). --all ticks every component first. The print command's\n"
-         "  messages go to standard error.\n",
+         "  messages go to standard error. When any input file fails, no PDF is written and an\n"
+         "  existing OUT stays as it was.\n",
          {Home, Help, {"--pdf", nullptr, true}, {"--all", nullptr, false}},
          Run_Report},
     };

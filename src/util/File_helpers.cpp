@@ -7,8 +7,13 @@
 #include <random>
 #include <system_error>
 
+#include <cerrno>
+#include <csignal>
+
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -134,20 +139,39 @@ bool Flush_To_Disk(const fs::path& file) {
 
 namespace {
 
-// A fresh name beside the target; empty when none is free. The name is built on the path itself so
-// that a non-ASCII target name survives on every platform.
+// Creates `temp` only when no entry of that name exists, so two writers never share a temporary
+// and an entry that appeared meanwhile (a file, a link) is never written through.
+bool Create_Exclusive(const fs::path& temp) {
+#ifndef _WIN32
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+#else
+    // The Windows equivalent of O_EXCL: _O_CREAT | _O_EXCL on the wide name.
+    int fd = ::_wopen(temp.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0)
+        return false;
+    ::_close(fd);
+    return true;
+#endif
+}
+
+// A fresh, short name beside the target, already created; empty when none could be made. Short
+// whatever the target's length, so a target of a name near the system's limit can still be written;
+// it starts with a dot so that folder listings (the curve list) pass over it.
 fs::path Temporary_Beside(const fs::path& target) {
     fs::path folder = target.parent_path();
     if (folder.empty())
         folder = ".";
     std::random_device rd;
-    std::error_code ec;
     for (int attempt = 0; attempt < 64; ++attempt) {
-        fs::path name = target.filename();
-        name += ".tmp" + std::to_string(rd() % 1000000);
-        fs::path temp = folder / name;
-        if (!fs::exists(temp, ec) && !ec)
+        fs::path temp = folder / (".qx580-" + std::to_string(100000 + rd() % 900000) + ".tmp");
+        if (Create_Exclusive(temp))
             return temp;
+        if (errno != EEXIST)
+            return {};
     }
     return {};
 }
@@ -188,4 +212,11 @@ bool Write_File_Atomic(const fs::path& target, const std::function<bool(std::ost
     return ok;
 } catch (...) {
     return false;
+}
+
+void Let_Oversized_Writes_Fail() {
+#ifndef _WIN32
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+    // Windows has no file-size signal: a write past a quota simply fails there.
 }

@@ -32,3 +32,7 @@ std::optional<std::filesystem::path> Find_Plain_File(const std::filesystem::path
 // Writes through a temporary file in the target's folder, flushed and renamed over the target,
 // so the previous file survives any failure. The writer returns false to abandon the write.
 bool Write_File_Atomic(const std::filesystem::path& target, const std::function<bool(std::ostream&)>& writer);
+
+// Called first by every program: a write past the file-size limit (ulimit -f) then fails and is
+// reported like any other failed write, instead of the process being killed by SIGXFSZ.
+void Let_Oversized_Writes_Fail();

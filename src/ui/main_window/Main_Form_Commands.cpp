@@ -57,8 +57,8 @@ void TMain_Form::New_Project_ActExecute() {
         Prompts().Question(QStringLiteral("提示"), QStringLiteral("是否保存当前工程？"), true);
     if (answer == Ui_Prompts::Answer::Cancel)
         return;
-    if (answer == Ui_Prompts::Answer::Yes)
-        Save_Project();
+    if (answer == Ui_Prompts::Answer::Yes && !Saved_Before_Dropping())
+        return;
     Project_->Clear_Components();
     Show_Project();
 }
@@ -68,10 +68,14 @@ void TMain_Form::Open_ActExecute() {
     if (names.isEmpty())
         return;
     const QString name = names.first();
-    if (Project_->Load(Path_Of(name)))
+    // Read into a fresh project, taken over only whole: a damaged file changes nothing.
+    Rebound_Project loaded;
+    if (loaded.Load(Path_Of(name))) {
+        Project_->Take_Over_Loaded(loaded);
         Show_Project();
-    else
+    } else {
         Prompts().Message(QStringLiteral("工程文件[%1]导入失败！").arg(Native(name)));
+    }
 }
 
 void TMain_Form::Save_ActExecute() {
@@ -103,6 +107,11 @@ bool TMain_Form::Save_Project(bool* attempted) {
         return true;
     Prompts().Message(QStringLiteral("工程文件[%1]导出失败！").arg(Native(name)));
     return false;
+}
+
+bool TMain_Form::Saved_Before_Dropping() {
+    const bool nothing_to_save = Project_->Components_Number() == 0;
+    return Save_Project() || nothing_to_save;
 }
 
 void TMain_Form::Import_Data_From_Dev_ActExecute() {

@@ -10,6 +10,8 @@
 #include "ui_Main_Form_Unit.h"
 
 #include <charconv>
+#include <limits>
+#include <cmath>
 
 namespace {
 
@@ -223,7 +225,9 @@ void TMain_Form::Core_Strength_CorrChange(const QString& text) {
     const std::string bytes = text.toStdString();
     double value = 0;
     auto [end, ec] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
-    if (bytes.empty() || ec != std::errc() || end != bytes.data() + bytes.size()) {
+    // "inf", "nan" and numbers past the float range read as numbers, but are none a factor can be.
+    if (bytes.empty() || ec != std::errc() || end != bytes.data() + bytes.size() || !std::isfinite(value) ||
+        std::abs(value) > double(std::numeric_limits<float>::max())) {
         ui->Core_Strength_Corr->setText(QStringLiteral("1.0"));
         c->Core_Strength_Corr = 1.0f;
         return;

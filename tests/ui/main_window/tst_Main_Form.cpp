@@ -9,9 +9,28 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyledItemDelegate>
 #include <QToolBar>
 
 #include <stdexcept>
+
+namespace {
+
+// The delegate's own description of a cell, to find its check box as it is drawn.
+struct Open_Delegate : QStyledItemDelegate {
+    using QStyledItemDelegate::initStyleOption;
+};
+
+QPoint Check_Box_Centre(QTreeWidget* list, int row) {
+    const QModelIndex index = list->model()->index(row, 0);
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.rect = list->visualRect(index);
+    Open_Delegate().initStyleOption(&option, index);
+    return list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
+}
+
+} // namespace
 
 class Test_Main_Form : public QObject {
     Q_OBJECT
@@ -264,6 +283,21 @@ void Test_Main_Form::list_check_box_and_label() {
     list->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
     QVERIFY(!f.Form->Project().Get_Component(1)->Get_Checked());
     QCOMPARE(f.Form->ui->Bat_Hint_Lbl->text(), QStringLiteral("1/5"));
+    // A click on a check box ticks that row and leaves the selection where it was; a click beside
+    // it selects the row.
+    list->setCurrentItem(list->topLevelItem(0));
+    f.Prompts.Shown.clear();
+    for (Qt::CheckState expected : {Qt::Checked, Qt::Unchecked}) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, Check_Box_Centre(list, 2));
+        QCOMPARE(list->topLevelItem(2)->checkState(0), expected);
+        QCOMPARE(f.Form->Project().Get_Component(2)->Get_Checked(), expected == Qt::Checked);
+        QCOMPARE(list->currentItem(), list->topLevelItem(0));
+        QCOMPARE(f.Form->Cur_Component_Item, list->topLevelItem(0));
+    }
+    QVERIFY(f.Prompts.Shown.isEmpty());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(4, 1)).center());
+    QCOMPARE(f.Form->Cur_Component_Item, list->topLevelItem(4));
     // Once closing, tick changes reach no component.
     f.Form->Closing = true;
     list->topLevelItem(0)->setCheckState(0, Qt::Checked);
@@ -312,6 +346,15 @@ void Test_Main_Form::core_factor_field() {
     QTest::keyClicks(core, "abc");
     QCOMPARE(core->text(), QStringLiteral("1.0"));
     QCOMPARE(c.Core_Strength_Corr, 1.0f);
+    // Pasted texts that read as numbers of no use: not a number either.
+    for (const char* pasted : {"inf", "nan", "infinity", "-INF", "NaN", "1e39"}) {
+        c.Core_Strength_Corr = 1.3f;
+        core->selectAll();
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(pasted));
+        core->paste();
+        QCOMPARE(core->text(), QStringLiteral("1.0"));
+        QCOMPARE(c.Core_Strength_Corr, 1.0f);
+    }
 }
 
 void Test_Main_Form::panel_nudges_and_grid_does_not() {
