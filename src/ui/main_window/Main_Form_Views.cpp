@@ -143,6 +143,8 @@ void TMain_Form::Blank_Views() {
     Angle_Selector->hide();
     Side_Selector->hide();
     Cur_Area_Index = -1;
+    // With no component the grid takes no typing: a typed text would stay shown, stored nowhere.
+    ui->Areas_Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui->Areas_Grid->setRowCount(1);
     for (int column = 1; column < ui->Areas_Grid->columnCount(); ++column)
         if (auto* item = ui->Areas_Grid->item(0, column))
