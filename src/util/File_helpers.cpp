@@ -7,16 +7,20 @@
 #include <random>
 #include <system_error>
 
-#include <cerrno>
-#include <csignal>
-
 #ifdef _WIN32
-#include <fcntl.h>
 #include <io.h>
-#include <sys/stat.h>
 #else
 #include <fcntl.h>
 #include <unistd.h>
+#endif
+
+#include <cerrno>
+#include <csignal>
+#ifdef _WIN32
+// _wopen and its flags, for creating a temporary exclusively.
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
 #endif
 
 namespace fs = std::filesystem;
