@@ -4,6 +4,7 @@
 #include "curves/Strength_curve2.h"
 #include "evaluation/Caculate2.h"
 #include "evaluation/Component_evaluation.h"
+#include "evaluation/Curve_range.h"
 #include "model/Rebound_project.h"
 #include "tool/Commands.h"
 #include "tool/Json_writer.h"
@@ -89,11 +90,15 @@ int Run_Evaluate(const Tool_Context& tool, const Tool_Args& args) {
     const fs::path curve_dir = Tool_Curve_Dir(args);
     Strength_Curve2 curve;
     std::vector<std::optional<std::string>> messages;
+    std::vector<std::vector<std::string>> warnings;
     for (int i = 0; i < project.Components_Number(); ++i) {
         messages.push_back(Evaluate_Component(*project.Get_Component(i), curve_dir, Engine(), curve));
+        warnings.emplace_back();
         if (messages.back()) {
             tool.Message(*messages.back());
             ok = false;
+        } else if (!Curve_Range::Flagged_Areas(*project.Get_Component(i), &curve).empty()) {
+            warnings.back().push_back(Curve_Range::Warning_Text());
         }
     }
     const bool all_read = ok;
@@ -111,6 +116,11 @@ int Run_Evaluate(const Tool_Context& tool, const Tool_Args& args) {
             json.Null();
         json.Key("text");
         Write_Texts(json, *project.Get_Component(i));
+        json.Key("warnings");
+        json.Begin_Array();
+        for (const std::string& w : warnings[std::size_t(i)])
+            json.Gbk_String(w);
+        json.End_Array();
     });
     return ok ? Exit_Ok : Exit_Failed;
 }

@@ -21,17 +21,18 @@ const std::vector<Tool_Command>& Tool_Commands() {
          "evaluate every component as the calculate command does",
          "usage: qx580-tool evaluate [--home DIR] [--curve-dir DIR] [--save OUT.prj] FILE...\n"
          "  Reads the files as dump does, evaluates every component in order with its curve from\n"
-         "  DIR/curve (or --curve-dir) and prints the project with \"message\" and \"text\" per\n"
-         "  component. --save writes the evaluated project; when any input file fails, nothing is\n"
-         "  written and an existing OUT stays as it was.\n",
+         "  DIR/curve (or --curve-dir) and prints the project with \"message\", \"text\" and\n"
+         "  \"warnings\" (areas outside what the curve converts) per component. --save writes the\n"
+         "  evaluated project; when any input file fails, nothing is written and an existing OUT\n"
+         "  stays as it was.\n",
          {Home, Help, Curve_Dir, {"--save", nullptr, true}},
          Run_Evaluate},
         {"batch",
          "evaluate the ticked components as one batch",
          "usage: qx580-tool batch [--home DIR] [--curve-dir DIR] [--all] FILE...\n"
          "  Pools the areas of the ticked components (every component with --all) and prints\n"
-         "  {\"batch\": {...}} with the status-strip texts. The question for fewer than 5 areas is\n"
-         "  answered Yes and written to standard error.\n",
+         "  {\"batch\": {...}} with the status-strip texts and the JGJ/T23-2011 \"checks\". The\n"
+         "  question for fewer than 5 areas is answered Yes and written to standard error.\n",
          {Home, Help, Curve_Dir, {"--all", nullptr, false}},
          Run_Batch_Command},
         {"import",
@@ -70,14 +71,23 @@ const std::vector<Tool_Command>& Tool_Commands() {
          Run_Make_Cmp},
         {"report",
          "render the configured reports to one PDF file",
-         "usage: qx580-tool report [--home DIR] --pdf OUT.pdf [--all] FILE...\n"
+         "usage: qx580-tool report [--home DIR] [--curve-dir DIR] --pdf OUT.pdf [--all] [--batch]\n"
+         "         FILE...\n"
          "  Reads the files as dump does and renders what the print command would print: the\n"
          "  component report of the ticked components, or one area report per ticked component\n"
          "  (Setting/Config.ini below the home directory chooses, with the templates of\n"
-         "  Report/构件 and Report/测区). --all ticks every component first. The print command's\n"
+         "  Report/构件 and Report/测区). --all ticks every component first. --batch evaluates the\n"
+         "  ticked components as one batch (as batch does) and gives its figures and checks to the\n"
+         "  component report, as the window does with its batch box ticked; a batch that stops is\n"
+         "  reported and the report is rendered without it (exit 1). The print command's\n"
          "  messages go to standard error. When any input file fails, no PDF is written and an\n"
          "  existing OUT stays as it was.\n",
-         {Home, Help, {"--pdf", nullptr, true}, {"--all", nullptr, false}},
+         {Home,
+          Help,
+          Curve_Dir,
+          {"--pdf", nullptr, true},
+          {"--all", nullptr, false},
+          {"--batch", nullptr, false}},
          Run_Report},
     };
     return commands;

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 
 #include <filesystem>
 
@@ -48,6 +49,9 @@ void TMain_Form::Use_Engine() {
         figures.Min = result.Texts.Group_Strength_Min;
         figures.E = result.Texts.Group_Strength_E;
         figures.Grade = result.Strength_Grade;
+        figures.Warnings = result.Checks.Messages;
+        if (figures.Ran)
+            figures.Report = Batch_Report(result);
         return figures;
     };
 }
@@ -210,6 +214,10 @@ void TMain_Form::Group_Caculate_BtnClick() {
         for (QLineEdit* field :
              {ui->Group_Strength_Avg, ui->Group_Strength_Min, ui->Group_Strength_E, ui->Group_Strength_Sd})
             field->clear();
+        Batch_Warning_Lbl->clear();
+        Batch_Warning_Lbl->setToolTip(QString());
+        Batch_Warning_Lbl->hide();
+        Batch_Report_.reset();
         return;
     }
     if (!Evaluate_Batch_Hook)
@@ -223,11 +231,18 @@ void TMain_Form::Group_Caculate_BtnClick() {
         Prompts().Message(Qt_From_Gbk(figures.Message));
     if (!figures.Ran)
         return;
-    if (figures.Has_Avg)
-        ui->Group_Strength_Avg->setText(Qt_From_Gbk(figures.Avg));
+    ui->Group_Strength_Avg->setText(Qt_From_Gbk(figures.Avg));
     ui->Group_Strength_Sd->setText(Qt_From_Gbk(figures.Sd));
     ui->Group_Strength_Min->setText(Qt_From_Gbk(figures.Min));
     ui->Group_Strength_E->setText(Qt_From_Gbk(figures.E));
     ui->Group_Strength_Grade_Cb->setCurrentIndex(
         figures.Grade >= 0 && figures.Grade < ui->Group_Strength_Grade_Cb->count() ? figures.Grade : -1);
+    // The checks only inform: the figures stand and nothing is asked.
+    QStringList warnings;
+    for (const std::string& w : figures.Warnings)
+        warnings << Qt_From_Gbk(w);
+    Batch_Warning_Lbl->setText(warnings.join(QStringLiteral("；")));
+    Batch_Warning_Lbl->setToolTip(warnings.join('\n'));
+    Batch_Warning_Lbl->setVisible(!warnings.isEmpty());
+    Batch_Report_ = figures.Report;
 }

@@ -3,15 +3,15 @@
 #include "config/Rebound_tester_config.h"
 #include "curves/Builtin_tables.h"
 #include "model/Labels.h"
-#include "ui/dialogs/About_Form_Unit.h"
-#include "ui/app/App_look.h"
-#include "ui/main_window/Areas_grid_delegate.h"
-#include "ui/main_window/Component_list_ticks.h"
-#include "ui/dialogs/Date_edit_text.h"
 #include "prompts/Gbk_qt.h"
+#include "prompts/Ui_Prompts.h"
+#include "ui/app/App_look.h"
+#include "ui/dialogs/About_Form_Unit.h"
+#include "ui/dialogs/Date_edit_text.h"
 #include "ui/dialogs/Permission_Setting_Form_Unit.h"
 #include "ui/dialogs/Project_Info_Form_Unit.h"
-#include "prompts/Ui_Prompts.h"
+#include "ui/main_window/Areas_grid_delegate.h"
+#include "ui/main_window/Component_list_ticks.h"
 #include "ui_Main_Form_Unit.h"
 #include "util/S_trace.h"
 
@@ -35,6 +35,7 @@ TMain_Form::TMain_Form(QWidget* parent)
     ui->setupUi(this);
     ui->sStatusBar1->addWidget(ui->Status_Panel, 1);
     Add_Table_Notice();
+    Add_Warning_Labels();
     // The export entries are not offered: their submenu is hidden and disabled as they are.
     ui->Export_Menu->menuAction()->setVisible(false);
     ui->Export_Menu->menuAction()->setEnabled(false);
@@ -75,6 +76,28 @@ void TMain_Form::Add_Table_Notice() {
     label->setMaximumWidth(520);
     label->setStyleSheet(QStringLiteral("color: #7a5a14;"));
     ui->sStatusBar1->addPermanentWidget(label);
+}
+
+void TMain_Form::Add_Warning_Labels() {
+    auto make = [](QWidget* parent, const char* name) {
+        auto* label = new QLabel(parent);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setStyleSheet(QStringLiteral("color: #c00000;"));
+        label->hide();
+        return label;
+    };
+    // Beside the batch figures, before the strip's spacer.
+    Batch_Warning_Lbl = make(ui->Status_Panel, "Batch_Warning_Lbl");
+    Batch_Warning_Lbl->setWordWrap(true);
+    Batch_Warning_Lbl->setMaximumWidth(640);
+    ui->Status_Layout->removeItem(ui->Status_Spacer);
+    ui->Status_Layout->addWidget(Batch_Warning_Lbl, 0, 6, 2, 1);
+    ui->Status_Layout->addItem(ui->Status_Spacer, 0, 7, 2, 1);
+    // Beside the component's results, before the panel's spacer.
+    Range_Warning_Lbl = make(ui->Component_Panel, "Range_Warning_Lbl");
+    ui->Component_Panel_Layout->removeItem(ui->Panel_Spacer);
+    ui->Component_Panel_Layout->addWidget(Range_Warning_Lbl, 1, 10, 2, 1);
+    ui->Component_Panel_Layout->addItem(ui->Panel_Spacer, 0, 11, 4, 1);
 }
 
 QAction* TMain_Form::Make_Separator() {

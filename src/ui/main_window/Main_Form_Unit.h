@@ -1,16 +1,20 @@
 #pragma once
 
 #include "curves/Strength_curve2.h"
+#include "evaluation/Batch_evaluation.h"
 #include "model/Rebound_project.h"
 
 #include <QMainWindow>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QTreeWidgetItem;
 class Areas_Grid_Delegate;
@@ -23,11 +27,12 @@ class TPermission_Setting_Form;
 
 // The figures of one batch run, as the status strip shows them.
 struct Batch_Figures {
-    bool Ran = false;    // false: stopped with `Message` (or by the user), figures untouched
-    std::string Message; // GBK, shown when not empty
-    bool Has_Avg = true; // a batch of one area leaves the mean field as it was
-    std::string Avg, Sd, Min, E;
+    bool Ran = false;            // false: stopped with `Message` (or by the user), figures untouched
+    std::string Message;         // GBK, shown when not empty
+    std::string Avg, Sd, Min, E; // every field is written, a one-area batch's mean too
     int Grade = 0;
+    std::vector<std::string> Warnings;        // the batch checks' texts (GBK); never block
+    std::optional<Batch_Report_Texts> Report; // what the component report carries
 };
 
 // The main window: one project for the whole run, shown in the component panel, the component
@@ -68,6 +73,10 @@ public:
     void Show_Areas(R_Component& component);
     void Store_Project_Info();
 
+    // The batch figures for the component report: set by a batch run, none once the box is
+    // unticked.
+    const std::optional<Batch_Report_Texts>& Batch_Report_Fields() const { return Batch_Report_; }
+
     // The selected component's position, -1 when none; the component itself or null.
     int Cur_Component_Position() const;
     R_Component* Cur_Component() const;
@@ -77,6 +86,8 @@ public:
     QComboBox* Angle_Selector = nullptr;
     QComboBox* Side_Selector = nullptr;
     Areas_Grid_Delegate* Grid_Delegate = nullptr;
+    QLabel* Batch_Warning_Lbl = nullptr; // status strip: the batch checks, red
+    QLabel* Range_Warning_Lbl = nullptr; // panel: areas outside what the curve converts
 
     QTreeWidgetItem* Cur_Component_Item = nullptr;
     int Cur_Area_Index = -1;
@@ -133,6 +144,8 @@ private:
     // Construction pieces.
     QAction* Make_Separator();
     void Add_Table_Notice();
+    void Add_Warning_Labels();
+    void Show_Range_Warning(const R_Component* component);
     void Use_Engine();
     void Connect_Actions();
     void Connect_Panel();
@@ -164,6 +177,7 @@ private:
     TPermission_Setting_Form* Permission_Form = nullptr;
     bool Writing_Panel = false;
     bool Shown_Once = false;
+    std::optional<Batch_Report_Texts> Batch_Report_;
 };
 
 // "工程文件(*.prj)|*.prj|所有文件(*.*)|*.*" and "构件文件(*.cmp)|*.cmp|所有文件(*.*)|*.*".

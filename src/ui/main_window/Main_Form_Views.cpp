@@ -1,6 +1,9 @@
 // The component list and the component panel of the main window.
 #include "ui/main_window/Main_Form_Unit.h"
 
+#include "config/Rebound_tester_config.h"
+#include "evaluation/Curve_loading.h"
+#include "evaluation/Curve_range.h"
 #include "evaluation/Result_text.h"
 #include "model/Labels.h"
 #include "ui/dialogs/Date_edit_text.h"
@@ -107,6 +110,7 @@ void TMain_Form::Show_Component() {
     if (!Date_Edit_Text::Show(ui->Component_Date, c->Test_Date))
         date_errors << Date_Edit_Text::Error_Text(c->Test_Date);
     Writing_Panel = false;
+    Show_Range_Warning(c);
     Show_Curve_Of(*c);
     // An open selector belongs to the component shown before.
     Deep_Selector->hide();
@@ -116,6 +120,22 @@ void TMain_Form::Show_Component() {
     Show_Areas(*c);
     for (const QString& error : date_errors)
         Ui_Prompts::Get().Error_Box(error);
+}
+
+void TMain_Form::Show_Range_Warning(const R_Component* c) {
+    std::vector<unsigned> flagged;
+    if (c) {
+        // The results are judged against the curve they name; without it, by the readings alone.
+        Strength_Curve2 curve;
+        std::filesystem::path path;
+        const bool read =
+            Load_Curve_File(Config().Curve_Dir(), c->Curve_File.str(), curve, path) == Curve_Load::Ok;
+        flagged = Curve_Range::Flagged_Areas(*c, read ? &curve : nullptr);
+    }
+    Range_Warning_Lbl->setText(flagged.empty() ? QString() : Q(Curve_Range::Warning_Text()));
+    Range_Warning_Lbl->setToolTip(
+        flagged.empty() ? QString() : QStringLiteral("测区：") + Q(Curve_Range::Numbers_Text(flagged)));
+    Range_Warning_Lbl->setVisible(!flagged.empty());
 }
 
 void TMain_Form::Show_Curve_Of(const R_Component& component) {
@@ -129,6 +149,7 @@ void TMain_Form::Show_Curve_Of(const R_Component& component) {
 }
 
 void TMain_Form::Blank_Views() {
+    Show_Range_Warning(nullptr);
     Writing_Panel = true;
     for (QLineEdit* edit : ui->Component_Panel->findChildren<QLineEdit*>()) {
         if (!qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))

@@ -72,7 +72,7 @@ TEST(Tool, Evaluates_A_Component_File_With_The_Bundled_Curve) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(Has(r.out, R"("Name":"梁1")"));
     EXPECT_TRUE(Has(r.out, R"("message":null,"text":{"Strength_Avg":"29.0","Strength_Sd":"4.91",)"
-                           R"("Strength_Min":"23.3","Strength_E":"23.3","Depth_Avg":"0.0"}})"))
+                           R"("Strength_Min":"23.3","Strength_E":"23.3","Depth_Avg":"0.0"},"warnings":[]})"))
         << r.out;
 
     // The same file evaluated in this process gives the same floats, written shortest.
@@ -98,8 +98,24 @@ TEST(Tool, Evaluates_A_Component_File_With_The_Bundled_Curve) {
         << batch.out;
     EXPECT_TRUE(Has(batch.out, R"("text":{"Group_Strength_Avg":"29.0","Group_Strength_Sd":"4.91",)"
                                R"("Group_Strength_Min":"23.3","Group_Strength_E":"23.3",)"
-                               R"("Group_Strength_Grade_Cb":"C20"}}})"))
+                               R"("Group_Strength_Grade_Cb":"C20"},)"
+                               R"("checks":{"individual":false,"few_components":true,)"
+                               R"("messages":["按批检测的抽检构件数不宜少于10个"]}}})"))
         << batch.out;
+
+    // Readings of 255 (a damaged file) evaluate as the table's last row; the figures stay, with
+    // a warning beside them, and the batch's checks say the same.
+    ASSERT_EQ(Tool(dir, "make-cmp worn.cmp --name 柱9 --curve 统一2011.CUR --style 2"
+                        " --area 30,30,30,30,30,30,30,30,30,30,30,30,30,30,30,30"
+                        " --area 255,255,255,255,255,255,255,255,255,255,255,255,255,255,255,255")
+                  .status,
+              0);
+    Tool_Run worn = Tool(dir, "--home home evaluate worn.cmp beam.cmp");
+    EXPECT_EQ(worn.status, 0) << worn.err;
+    EXPECT_TRUE(Has(worn.out, R"("warnings":["有测区回弹值超出测强曲线范围"]},{)")) << worn.out;
+    EXPECT_TRUE(Has(worn.out, R"("warnings":[]}]}})")) << "the sound component has none";
+    Tool_Run worn_batch = Tool(dir, "batch --home home --all worn.cmp");
+    EXPECT_TRUE(Has(worn_batch.out, R"(,"有测区回弹值超出测强曲线范围"]}}})")) << worn_batch.out;
 }
 
 TEST(Tool, Failed_Files_And_Evaluations_Exit_1_And_Still_Print) {
