@@ -176,16 +176,27 @@ void Rebound_Project::Take_Over_Loaded(Rebound_Project& loaded) {
     for (auto& component : loaded.Components)
         Components.push_back(std::move(component));
     loaded.Components.clear();
-    for (auto field : {&Rebound_Project::Project_Name, &Rebound_Project::Project_Address,
-                       &Rebound_Project::Constructor, &Rebound_Project::Construction_Date,
-                       &Rebound_Project::Agent_Unit, &Rebound_Project::Agent_Date,
-                       &Rebound_Project::Design_Unit, &Rebound_Project::Report_Date,
-                       &Rebound_Project::Supervision_Unit, &Rebound_Project::Report_Serial,
-                       &Rebound_Project::Monitor, &Rebound_Project::Examine_Serial,
-                       &Rebound_Project::Concrete_Producer, &Rebound_Project::Examine_Unit,
-                       &Rebound_Project::Examine_Unit_Address, &Rebound_Project::Unit_Certification_Serial,
-                       &Rebound_Project::Examine_Environment, &Rebound_Project::Examine_Reason,
-                       &Rebound_Project::Zip_Code, &Rebound_Project::Phone_No, &Rebound_Project::Fax_No})
+    for (auto field : {&Rebound_Project::Project_Name,
+                       &Rebound_Project::Project_Address,
+                       &Rebound_Project::Constructor,
+                       &Rebound_Project::Construction_Date,
+                       &Rebound_Project::Agent_Unit,
+                       &Rebound_Project::Agent_Date,
+                       &Rebound_Project::Design_Unit,
+                       &Rebound_Project::Report_Date,
+                       &Rebound_Project::Supervision_Unit,
+                       &Rebound_Project::Report_Serial,
+                       &Rebound_Project::Monitor,
+                       &Rebound_Project::Examine_Serial,
+                       &Rebound_Project::Concrete_Producer,
+                       &Rebound_Project::Examine_Unit,
+                       &Rebound_Project::Examine_Unit_Address,
+                       &Rebound_Project::Unit_Certification_Serial,
+                       &Rebound_Project::Examine_Environment,
+                       &Rebound_Project::Examine_Reason,
+                       &Rebound_Project::Zip_Code,
+                       &Rebound_Project::Phone_No,
+                       &Rebound_Project::Fax_No})
         this->*field = loaded.*field;
     Architecture_Type = loaded.Architecture_Type;
 }

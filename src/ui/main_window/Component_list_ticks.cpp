@@ -22,8 +22,8 @@ QTreeWidgetItem* Component_List_Ticks::Tick_Box_At(const QPoint& pos) const {
     option.text = item->text(0);
     option.font = List->font();
     option.fontMetrics = QFontMetrics(option.font);
-    option.displayAlignment = item->textAlignment(0) ? Qt::Alignment(item->textAlignment(0))
-                                                     : Qt::AlignLeft | Qt::AlignVCenter;
+    option.displayAlignment =
+        item->textAlignment(0) ? Qt::Alignment(item->textAlignment(0)) : Qt::AlignLeft | Qt::AlignVCenter;
     option.decorationSize = List->iconSize();
     const QRect box = List->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, List);
     return box.contains(pos) ? item : nullptr;

@@ -10,8 +10,8 @@
 #include "ui_Main_Form_Unit.h"
 
 #include <QHeaderView>
-#include <QStyle>
 #include <QLineEdit>
+#include <QStyle>
 
 #include <algorithm>
 #include <charconv>

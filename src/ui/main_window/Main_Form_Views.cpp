@@ -13,8 +13,8 @@
 #include "ui_Main_Form_Unit.h"
 
 #include <charconv>
-#include <limits>
 #include <cmath>
+#include <limits>
 
 namespace {
 

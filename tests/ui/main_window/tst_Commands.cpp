@@ -2,11 +2,11 @@
 
 #include "model/Test_component.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
-#include <QApplication>
 
 #include <cstring>
 
@@ -138,9 +138,9 @@ void Test_Commands::open_of_a_damaged_file() {
         f.Prompts.Shown.clear();
         f.Prompts.Open_Names << QStringList{Q_Path(file)};
         f.Form->Open_ActExecute();
-        QCOMPARE(
-            f.Prompts.Shown,
-            QStringList{QStringLiteral("工程文件[%1]导入失败！").arg(QDir::toNativeSeparators(Q_Path(file)))});
+        QCOMPARE(f.Prompts.Shown,
+                 QStringList{
+                     QStringLiteral("工程文件[%1]导入失败！").arg(QDir::toNativeSeparators(Q_Path(file)))});
         // Nothing of the file reached the project, so a save writes what the window shows.
         QCOMPARE(Names(f.Form), (QStringList{"A", "B", "C"}));
         QCOMPARE(f.Form->Project().Project_Name.str(), std::string("mine"));
@@ -329,7 +329,9 @@ void Test_Commands::saving_before_dropping_the_project_data() {
     QTest::addColumn<bool>("dropped");
     for (bool closing : {true, false}) {
         const char* command = closing ? "close" : "new";
-        auto row = [&](const char* name) { return &QTest::newRow(qPrintable(QString("%1: %2").arg(command, name))); };
+        auto row = [&](const char* name) {
+            return &QTest::newRow(qPrintable(QString("%1: %2").arg(command, name)));
+        };
         *row("question dismissed") << closing << int(Answer::Cancel) << QString() << false << false;
         *row("no") << closing << int(Answer::No) << QString() << false << true;
         *row("yes, dialog cancelled") << closing << int(Answer::Yes) << QString() << false << false;
@@ -385,7 +387,8 @@ void Test_Commands::the_real_question_tells_dismissal_from_no() {
                 else
                     box->close();
             });
-            QCOMPARE(real.Question(QStringLiteral("提示"), QStringLiteral("退出前是否保存当前工程？"), with_cancel),
+            QCOMPARE(real.Question(QStringLiteral("提示"), QStringLiteral("退出前是否保存当前工程？"),
+                                   with_cancel),
                      Answer::Cancel);
         }
     }

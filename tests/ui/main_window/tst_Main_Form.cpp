@@ -488,7 +488,8 @@ void Test_Main_Form::grid_cells_show_their_whole_text() {
     const struct {
         uint8_t depth, angle, side;
         float avg, corr, strength;
-    } areas[] = {{13, 8, 0, 255.0f, -99.0f, 5.0f}, {0, 3, 1, 188.8f, -8.8f, 55.8f}, {12, 1, 2, 48.8f, 8.8f, 70.0f}};
+    } areas[] = {
+        {13, 8, 0, 255.0f, -99.0f, 5.0f}, {0, 3, 1, 188.8f, -8.8f, 55.8f}, {12, 1, 2, 48.8f, 8.8f, 70.0f}};
     for (unsigned a = 0; a < 3; ++a) {
         R_Area& area = c.Area(a);
         area.Depth_Index = areas[a].depth;

@@ -14,8 +14,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <string_view>
 #include <QtTest>
+#include <string_view>
 
 using namespace Report_Test;
 namespace fs = std::filesystem;
@@ -316,7 +316,8 @@ void Report_Commands_Test::Export_Pdf_Adds_The_Extension_To_A_Bare_Name() {
     closer.stop();
     QVERIFY(f.prompts.Shown.isEmpty());
     for (const auto& c : cases) {
-        QVERIFY2(Read_File(U8_Path(f.dir.filePath(QString::fromUtf8(c.written)))).startsWith("%PDF"), c.written);
+        QVERIFY2(Read_File(U8_Path(f.dir.filePath(QString::fromUtf8(c.written)))).startsWith("%PDF"),
+                 c.written);
         if (std::string_view(c.chosen) != c.written)
             QVERIFY2(!fs::exists(U8_Path(f.dir.filePath(QString::fromUtf8(c.chosen)))), c.chosen);
     }
