@@ -89,6 +89,19 @@ const std::vector<Tool_Command>& Tool_Commands() {
           {"--all", nullptr, false},
           {"--batch", nullptr, false}},
          Run_Report},
+        {"export",
+         "write the project to one Excel workbook (*.xlsx)",
+         "usage: qx580-tool export [--home DIR] [--curve-dir DIR] --xlsx OUT.xlsx [--force] [--batch] [--all]\n"
+         "         FILE...\n"
+         "  Reads the files as dump does and writes the sheets 工程信息, 构件汇总 and 测区明细 as the\n"
+         "  window shows the project (components never evaluated have empty result cells). --batch\n"
+         "  adds 批量评定: the ticked components as one batch, as the batch box gives it (the question\n"
+         "  for fewer than 5 areas is answered Yes and written to standard error). --all ticks every\n"
+         "  component first. An existing OUT is replaced only with --force; when any file cannot be\n"
+         "  read, or the batch stops, nothing is written.\n",
+         {Home, Help, Curve_Dir, {"--xlsx", nullptr, true}, {"--force", nullptr, false},
+          {"--batch", nullptr, false}, {"--all", nullptr, false}},
+         Run_Export},
     };
     return commands;
 }

@@ -218,6 +218,40 @@ bool Write_File_Atomic(const fs::path& target, const std::function<bool(std::ost
     return false;
 }
 
+bool Write_File_Atomic_Named(const fs::path& target,
+                             const std::function<bool(const fs::path& temp)>& writer) try {
+    // A library writing by name reports a missing folder only after all its work, and loudly.
+    std::error_code ec;
+    const fs::path folder = target.parent_path();
+    if (target.filename().empty() || fs::is_directory(target, ec) ||
+        (!folder.empty() && !fs::is_directory(folder, ec)))
+        return false;
+    // The writer fills a scratch file beside the target; the one replacing step then copies it in,
+    // so the target is replaced exactly as every other save replaces its file.
+    const fs::path scratch = Temporary_Beside(target);
+    if (scratch.empty())
+        return false;
+    // The name is reserved; the library makes the file itself, so that "it made its file" tells.
+    fs::remove(scratch, ec);
+    bool ok = false;
+    try {
+        ok = writer(scratch) && fs::is_regular_file(scratch, ec);
+        if (ok) {
+            std::ifstream in(scratch, std::ios::binary);
+            const bool empty = fs::file_size(scratch, ec) == 0;
+            ok = in && !ec && Write_File_Atomic(target, [&](std::ostream& out) {
+                     return empty || bool(out << in.rdbuf());
+                 });
+        }
+    } catch (...) {
+        ok = false;
+    }
+    fs::remove(scratch, ec);
+    return ok;
+} catch (...) {
+    return false;
+}
+
 void Let_Oversized_Writes_Fail() {
 #ifndef _WIN32
     std::signal(SIGXFSZ, SIG_IGN);

@@ -36,3 +36,8 @@ std::optional<std::filesystem::path> Find_Plain_File(const std::filesystem::path
 // Writes through a temporary file in the target's folder, flushed and renamed over the target,
 // so the previous file survives any failure. The writer returns false to abandon the write.
 bool Write_File_Atomic(const std::filesystem::path& target, const std::function<bool(std::ostream&)>& writer);
+
+// The same for a writer that opens the file itself by name (a library that takes a file name):
+// `writer` creates and fills the temporary file at the path it is given.
+bool Write_File_Atomic_Named(const std::filesystem::path& target,
+                             const std::function<bool(const std::filesystem::path& temp)>& writer);

@@ -52,6 +52,9 @@ void TMain_Form::Use_Engine() {
         figures.Warnings = result.Checks.Messages;
         if (figures.Ran)
             figures.Report = Batch_Report(result);
+        figures.Areas = result.Areas;
+        figures.Components = result.Components;
+        figures.Curve_File = result.Curve_File;
         return figures;
     };
 }
@@ -218,6 +221,7 @@ void TMain_Form::Group_Caculate_BtnClick() {
         Batch_Warning_Lbl->setToolTip(QString());
         Batch_Warning_Lbl->hide();
         Batch_Report_.reset();
+        Shown_Batch.reset();
         return;
     }
     if (!Evaluate_Batch_Hook)
@@ -245,4 +249,9 @@ void TMain_Form::Group_Caculate_BtnClick() {
     Batch_Warning_Lbl->setToolTip(warnings.join('\n'));
     Batch_Warning_Lbl->setVisible(!warnings.isEmpty());
     Batch_Report_ = figures.Report;
+    Shown_Batch.emplace();
+    Shown_Batch->Components = figures.Components;
+    Shown_Batch->Areas = figures.Areas;
+    Shown_Batch->Curve_File = figures.Curve_File;
+    Shown_Batch->Checks = figures.Warnings;
 }

@@ -123,6 +123,7 @@ void TMain_Form::Set_Icons() {
     ui->Save_Act->setIcon(Icon("document-save", QStyle::SP_DialogSaveButton));
     ui->Print_Act->setIcon(Icon("document-print", QStringLiteral("印"), blue));
     ui->Print_Preview_Act->setIcon(Icon("document-print-preview", QStringLiteral("览"), blue));
+    ui->Export_Xlsx_Act->setIcon(Icon("x-office-spreadsheet", QStringLiteral("表"), green));
     ui->Create_Component_Act->setIcon(Icon("list-add", QStringLiteral("构+"), green));
     ui->Remove_Component_Act->setIcon(Icon("list-remove", QStringLiteral("构-"), red));
     ui->Create_Area_Act->setIcon(Icon("insert-table", QStringLiteral("区+"), green));
@@ -144,6 +145,7 @@ void TMain_Form::Connect_Actions() {
     on(ui->Save_Act, &TMain_Form::Save_ActExecute);
     on(ui->Print_Act, &TMain_Form::Print_ActExecute);
     on(ui->Print_Preview_Act, &TMain_Form::Print_Preview_ActExecute);
+    on(ui->Export_Xlsx_Act, &TMain_Form::Export_Xlsx_ActExecute);
     on(ui->Report_Setting_Act, &TMain_Form::Report_Setting_ActExecute);
     on(ui->Project_Info_Act, &TMain_Form::Project_Info_ActExecute);
     on(ui->Modify_Strength_Curve_Act, &TMain_Form::Modify_Strength_Curve_ActExecute);

@@ -2,6 +2,7 @@
 
 #include "curves/Strength_curve2.h"
 #include "evaluation/Batch_evaluation.h"
+#include "export/Project_workbook.h"
 #include "model/Rebound_project.h"
 
 #include <QMainWindow>
@@ -33,6 +34,9 @@ struct Batch_Figures {
     int Grade = 0;
     std::vector<std::string> Warnings;        // the batch checks' texts (GBK); never block
     std::optional<Batch_Report_Texts> Report; // what the component report carries
+    std::size_t Areas = 0;      // areas the batch took
+    std::size_t Components = 0; // ticked components that brought areas
+    std::string Curve_File;     // GBK, the first ticked component's curve
 };
 
 // The main window: one project for the whole run, shown in the component panel, the component
@@ -101,6 +105,7 @@ public slots:
     void Import_Data_From_Dev_ActExecute();
     void Print_ActExecute();
     void Print_Preview_ActExecute();
+    void Export_Xlsx_ActExecute();
     void Report_Setting_ActExecute();
     void Project_Info_ActExecute();
     void Modify_Strength_Curve_ActExecute();
@@ -178,8 +183,13 @@ private:
     bool Writing_Panel = false;
     bool Shown_Once = false;
     std::optional<Batch_Report_Texts> Batch_Report_;
+    // What the last batch of the ticked box took; none while the box is clear. The export's batch
+    // sheet shows the status strip's figures with these counts.
+    std::optional<Workbook_Batch> Shown_Batch;
 };
 
 // "工程文件(*.prj)|*.prj|所有文件(*.*)|*.*" and "构件文件(*.cmp)|*.cmp|所有文件(*.*)|*.*".
 extern const QString Project_Filter;
 extern const QString Component_Filter;
+// "Excel工作簿(*.xlsx)|*.xlsx".
+extern const QString Workbook_Filter;

@@ -156,6 +156,44 @@ TEST(Write_File_Atomic, Impossible_Targets_Fail_Cleanly) {
     EXPECT_EQ(dir.Entries(), 1);
 }
 
+// The variant for a library that opens the file itself by the name it is given.
+TEST(Write_File_Atomic_Named, Replaces_Only_When_The_Writer_Made_Its_File) {
+    Scratch_Dir dir;
+    fs::path target = dir / "工程.xlsx";
+    Scratch_Dir::Write(target, "old");
+    const std::function<bool(const fs::path&)> failures[] = {
+        [](const fs::path& temp) {
+            Scratch_Dir::Write(temp, "half");
+            return false;
+        },
+        [](const fs::path& temp) {
+            Scratch_Dir::Write(temp, "half");
+            throw std::runtime_error("writer broke");
+            return true;
+        },
+        [](const fs::path&) { return true; }, // claims success but wrote nothing
+        [](const fs::path& temp) {
+            fs::create_directory(temp); // not a file
+            return true;
+        },
+    };
+    for (const auto& writer : failures) {
+        EXPECT_FALSE(Write_File_Atomic_Named(target, writer));
+        EXPECT_EQ(Scratch_Dir::Read(target), "old");
+        EXPECT_EQ(dir.Entries(), 1);
+    }
+    auto good = [](const fs::path& temp) {
+        Scratch_Dir::Write(temp, "new");
+        return true;
+    };
+    EXPECT_FALSE(Write_File_Atomic_Named(dir / "missing" / "a.xlsx", good));
+    EXPECT_FALSE(Write_File_Atomic_Named(dir.Path, good));
+    EXPECT_EQ(dir.Entries(), 1);
+    EXPECT_TRUE(Write_File_Atomic_Named(target, good));
+    EXPECT_EQ(Scratch_Dir::Read(target), "new");
+    EXPECT_EQ(dir.Entries(), 1);
+}
+
 TEST(Failing_Stream, Takes_Its_Capacity_Then_Fails) {
     Failing_Stream out(5);
     out << "abc";

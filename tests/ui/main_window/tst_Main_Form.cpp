@@ -87,7 +87,7 @@ void Test_Main_Form::window_layout_and_actions() {
         toolbar << (a->isSeparator() ? "|" : a->objectName());
     QCOMPARE(toolbar.join(' '),
              QStringLiteral(
-                 "New_Project_Act Open_Act Save_Act | Print_Act Print_Preview_Act | Create_Component_Act "
+                 "New_Project_Act Open_Act Save_Act | Print_Act Print_Preview_Act Export_Xlsx_Act | Create_Component_Act "
                  "Remove_Component_Act Create_Area_Act Remove_Area_Act | Import_Data_From_Dev_Act | "
                  "Caculate_Act Load_Curve_Act Modify_Strength_Curve_Act | Exit_Act"));
     QStringList menus;
