@@ -15,8 +15,9 @@ void Print_Help(std::ostream& out) {
            "Without --home the home directory (curve/, Report/, Setting/) is the current directory.\n"
            "JSON goes to standard output (UTF-8); the messages the window would show go to\n"
            "standard error. Exit status: 0 done, 1 a file or an evaluation failed, 2 usage error.\n"
-           "A command that writes a file (evaluate --save, import --out, report --pdf) writes nothing\n"
-           "when any input file failed, and leaves an existing file of that name as it was.\n\n"
+           "A command that writes a file (evaluate --save, import --out, report --pdf, export --xlsx)\n"
+           "writes nothing when any input file failed, and leaves an existing file of that name as it\n"
+           "was.\n\n"
            "commands:\n";
     for (const Tool_Command& c : Tool_Commands()) {
         std::string name = c.Name;

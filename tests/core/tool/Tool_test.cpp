@@ -199,6 +199,7 @@ TEST(Tool, An_Input_That_Fails_Writes_No_Output_File) {
         {"--home home report --all --pdf OUT cut.prj", "out.pdf", "工程文件[cut.prj]导入失败！"},
         {"import --force --out OUT a.cmp refused.cmp", "out.prj", "构件文件[refused.cmp]导入失败！"},
         {"import --force --out OUT a.cmp missing.cmp", "out.prj", "构件文件[missing.cmp]打开失败！"},
+        {"--home home export --force --xlsx OUT a.cmp cut.prj", "out.xlsx", "工程文件[cut.prj]导入失败！"},
     };
     for (const auto& c : cases) {
         std::string args = c.args;
@@ -217,7 +218,7 @@ TEST(Tool, An_Input_That_Fails_Writes_No_Output_File) {
             }
         }
     }
-    EXPECT_TRUE(Has(Tool(dir, "--help").out, "writes nothing\nwhen any input file failed"));
+    EXPECT_TRUE(Has(Tool(dir, "--help").out, "writes nothing when any input file failed"));
 }
 
 // Under a file-size limit a write fails and is reported; the tool is not killed by SIGXFSZ and leaves
