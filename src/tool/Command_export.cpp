@@ -69,8 +69,10 @@ int Run_Export(const Tool_Context& tool, const Tool_Args& args) {
     }
     Rebound_Project project;
     // A workbook of part of the input would pass for the whole: nothing is written then.
-    if (!Read_Input_Files(project, args.Positional, tool))
+    if (!Read_Input_Files(project, args.Positional, tool)) {
+        tool.Error(Nothing_Written("export", out));
         return Exit_Failed;
+    }
     if (args.Has("--all")) {
         for (auto& c : project.Components)
             c->Set_Checked(true);

@@ -101,8 +101,13 @@ int Run_Evaluate(const Tool_Context& tool, const Tool_Args& args) {
             warnings.back().push_back(Curve_Range::Warning_Text());
         }
     }
-    if (args.Has("--save") && !Save_Project(tool, project, args.Value("--save")))
-        ok = false;
+    const bool all_read = ok;
+    if (args.Has("--save")) {
+        if (!all_read)
+            tool.Error(Nothing_Written("evaluate", args.Value("--save")));
+        else if (!Save_Project(tool, project, args.Value("--save")))
+            ok = false;
+    }
     Print_Project(tool, project, [&](Json_Writer& json, int i) {
         json.Key("message");
         if (messages[std::size_t(i)])
@@ -134,7 +139,10 @@ int Run_Import(const Tool_Context& tool, const Tool_Args& args) {
     Rebound_Project project;
     bool ok = Read_Input_Files(project, args.Positional, tool);
     std::error_code ec;
-    if (project.Components_Number() > 0 && fs::exists(Path_From_Arg(out), ec) && !args.Has("--force")) {
+    if (!ok) {
+        tool.Error(Nothing_Written("import", out));
+    } else if (project.Components_Number() > 0 && fs::exists(Path_From_Arg(out), ec) &&
+               !args.Has("--force")) {
         tool.Error("import: '" + out + "' exists; add --force to replace it");
         ok = false;
     } else if (!Save_Project(tool, project, out)) {

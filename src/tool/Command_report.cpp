@@ -48,7 +48,11 @@ int Run_Report(const Tool_Context& tool, const Tool_Args& args) {
     if (!Check_Input_Files(args.Positional, error))
         return Report_Usage(tool, error);
     Rebound_Project project;
-    bool ok = Read_Input_Files(project, args.Positional, tool);
+    if (!Read_Input_Files(project, args.Positional, tool)) {
+        tool.Error(Nothing_Written("report", pdf));
+        return Exit_Failed;
+    }
+    bool ok = true;
     // The settings as the program would read them, without writing a settings file of our own.
     Rebound_Tester_Config& config = Config();
     std::error_code ec;

@@ -23,7 +23,8 @@ const std::vector<Tool_Command>& Tool_Commands() {
          "  Reads the files as dump does, evaluates every component in order with its curve from\n"
          "  DIR/curve (or --curve-dir) and prints the project with \"message\", \"text\" and\n"
          "  \"warnings\" (areas outside what the curve converts) per component. --save writes the\n"
-         "  evaluated project.\n",
+         "  evaluated project; when any input file fails, nothing is written and an existing OUT\n"
+         "  stays as it was.\n",
          {Home, Help, Curve_Dir, {"--save", nullptr, true}},
          Run_Evaluate},
         {"batch",
@@ -38,7 +39,7 @@ const std::vector<Tool_Command>& Tool_Commands() {
          "import component files into a new project file",
          "usage: qx580-tool import [--home DIR] --out OUT.prj [--force] FILE.cmp...\n"
          "  Imports the component files and saves the project; an existing OUT is replaced only\n"
-         "  with --force.\n",
+         "  with --force. When any input file fails, nothing is written and OUT stays as it was.\n",
          {Home, Help, {"--out", "-o", true}, {"--force", nullptr, false}},
          Run_Import},
         {"make-curve",
@@ -79,7 +80,8 @@ const std::vector<Tool_Command>& Tool_Commands() {
          "  ticked components as one batch (as batch does) and gives its figures and checks to the\n"
          "  component report, as the window does with its batch box ticked; a batch that stops is\n"
          "  reported and the report is rendered without it (exit 1). The print command's\n"
-         "  messages go to standard error.\n",
+         "  messages go to standard error. When any input file fails, no PDF is written and an\n"
+         "  existing OUT stays as it was.\n",
          {Home,
           Help,
           Curve_Dir,

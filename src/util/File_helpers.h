@@ -11,6 +11,10 @@
 std::filesystem::path Path_From_Gbk(std::string_view gbk);
 std::string Gbk_From_Path(const std::filesystem::path& path);
 
+// Called first by every program: a write past the file-size limit (ulimit -f) then fails and is
+// reported like any other failed write, instead of the process being killed by SIGXFSZ.
+void Let_Oversized_Writes_Fail();
+
 // True for a bare file name: not empty, no separator, no drive, not "." or "..", not absolute; nor
 // a name no Windows file can have (control characters, *?"<>|, device names such as "CON.CUR").
 // Names from records and settings must pass this before they are looked up. The name is UTF-8:

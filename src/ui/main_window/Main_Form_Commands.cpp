@@ -64,8 +64,8 @@ void TMain_Form::New_Project_ActExecute() {
         Prompts().Question(QStringLiteral("提示"), QStringLiteral("是否保存当前工程？"), true);
     if (answer == Ui_Prompts::Answer::Cancel)
         return;
-    if (answer == Ui_Prompts::Answer::Yes)
-        Save_Project();
+    if (answer == Ui_Prompts::Answer::Yes && !Saved_Before_Dropping())
+        return;
     Project_->Clear_Components();
     Forget_History();
     Show_Project();
@@ -79,10 +79,13 @@ void TMain_Form::Open_ActExecute() {
 }
 
 bool TMain_Form::Open_Project_File(const QString& name) {
-    if (!Project_->Load(Path_Of(name))) {
+    // Read into a fresh project, taken over only whole: a damaged file changes nothing.
+    Rebound_Project loaded;
+    if (!loaded.Load(Path_Of(name))) {
         Prompts().Message(QStringLiteral("工程文件[%1]导入失败！").arg(Native(name)));
         return false;
     }
+    Project_->Take_Over_Loaded(loaded);
     Forget_History();
     Remember_Project(name);
     Show_Project();
@@ -121,6 +124,11 @@ bool TMain_Form::Save_Project(bool* attempted) {
     }
     Prompts().Message(QStringLiteral("工程文件[%1]导出失败！").arg(Native(name)));
     return false;
+}
+
+bool TMain_Form::Saved_Before_Dropping() {
+    const bool nothing_to_save = Project_->Components_Number() == 0;
+    return Save_Project() || nothing_to_save;
 }
 
 void TMain_Form::Import_Data_From_Dev_ActExecute() {

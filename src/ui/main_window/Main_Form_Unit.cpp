@@ -12,6 +12,7 @@
 #include "ui/dialogs/Permission_Setting_Form_Unit.h"
 #include "ui/dialogs/Project_Info_Form_Unit.h"
 #include "ui/main_window/Areas_grid_delegate.h"
+#include "ui/main_window/Component_list_ticks.h"
 #include "ui/main_window/Project_edit_commands.h"
 #include "ui_Main_Form_Unit.h"
 #include "util/S_trace.h"
@@ -179,6 +180,7 @@ void TMain_Form::Connect_Panel() {
             [this] { Component_ListSelectItem(); });
     connect(ui->Component_List, &QTreeWidget::itemChanged, this,
             [this](QTreeWidgetItem* item) { Record_Tick(item); });
+    new Component_List_Ticks(ui->Component_List);
     connect(ui->Strength_Curve_Cb, &QComboBox::activated, this, &TMain_Form::Strength_Curve_CbSelect);
     connect(ui->Component_Name, &QLineEdit::textEdited, this, &TMain_Form::Component_NameChange);
     connect(ui->Strength_Grade_Cb, &QComboBox::activated, this, &TMain_Form::Strength_Grade_CbChange);
@@ -209,13 +211,12 @@ void TMain_Form::closeEvent(QCloseEvent* event) {
     if (!Closing) {
         auto answer = Ui_Prompts::Get().Question(QStringLiteral("提示"),
                                                  QStringLiteral("退出前是否保存当前工程？"), false);
-        if (answer == Ui_Prompts::Answer::Yes) {
-            bool attempted = false;
-            // A save that was tried and failed keeps the window open, so the project is not lost.
-            if (!Save_Project(&attempted) && attempted) {
-                event->ignore();
-                return;
-            }
+        // Dismissing the question, or a save that failed or was cancelled, keeps the window open
+        // with the project.
+        if (answer == Ui_Prompts::Answer::Cancel ||
+            (answer == Ui_Prompts::Answer::Yes && !Saved_Before_Dropping())) {
+            event->ignore();
+            return;
         }
         Closing = true;
     }

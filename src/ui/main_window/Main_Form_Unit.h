@@ -194,6 +194,10 @@ private:
 
     // Save; true when the project was written, `attempted` when writing was tried.
     bool Save_Project(bool* attempted = nullptr);
+    // The save asked for before the project is dropped (new project, closing): true when it was
+    // saved or held nothing to save; false when the save failed or was cancelled, so the caller
+    // stops and the project stays.
+    bool Saved_Before_Dropping();
     void Blank_Views();
     void Set_Cell_Text(int row, int column, const QString& text);
     void Queue_Move_To(int row, int column);

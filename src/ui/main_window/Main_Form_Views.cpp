@@ -13,6 +13,8 @@
 #include "ui_Main_Form_Unit.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -170,6 +172,8 @@ void TMain_Form::Blank_Views() {
     Angle_Selector->hide();
     Side_Selector->hide();
     Cur_Area_Index = -1;
+    // With no component the grid takes no typing: a typed text would stay shown, stored nowhere.
+    ui->Areas_Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui->Areas_Grid->setRowCount(1);
     for (int column = 1; column < ui->Areas_Grid->columnCount(); ++column)
         if (auto* item = ui->Areas_Grid->item(0, column))
@@ -252,7 +256,9 @@ void TMain_Form::Core_Strength_CorrChange(const QString& text) {
     const std::string bytes = text.toStdString();
     double value = 0;
     auto [end, ec] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
-    if (bytes.empty() || ec != std::errc() || end != bytes.data() + bytes.size()) {
+    // "inf", "nan" and numbers past the float range read as numbers, but are none a factor can be.
+    if (bytes.empty() || ec != std::errc() || end != bytes.data() + bytes.size() || !std::isfinite(value) ||
+        std::abs(value) > double(std::numeric_limits<float>::max())) {
         ui->Core_Strength_Corr->setText(QStringLiteral("1.0"));
         c->Core_Strength_Corr = 1.0f;
         return;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -93,6 +94,26 @@ TEST(Write_File_Atomic, Writes_And_Leaves_No_Temporary) {
     // A target that does not exist yet is created.
     EXPECT_TRUE(Write_File_Atomic(dir / "fresh.prj", [](std::ostream& out) { return bool(out << "x"); }));
     EXPECT_EQ(Scratch_Dir::Read(dir / "fresh.prj"), "x");
+}
+
+TEST(Write_File_Atomic, Long_Names_Use_A_Short_Temporary_In_The_Same_Folder) {
+    Scratch_Dir dir;
+    std::string long_name;
+    for (int i = 0; i < 83; ++i)
+        long_name += "测";
+    long_name += ".prj"; // 253 bytes: a legal name, too long to take a suffix
+    const fs::path target = dir / fs::path(std::u8string(long_name.begin(), long_name.end()));
+    std::vector<fs::path> during;
+    EXPECT_TRUE(Write_File_Atomic(target, [&](std::ostream& out) {
+        for (const auto& entry : fs::directory_iterator(dir.Path))
+            during.push_back(entry.path());
+        return bool(out << "x");
+    }));
+    EXPECT_EQ(Scratch_Dir::Read(target), "x");
+    ASSERT_EQ(during.size(), 1u);
+    EXPECT_EQ(during[0].parent_path(), dir.Path);
+    EXPECT_LT(during[0].filename().string().size(), 32u);
+    EXPECT_EQ(dir.Entries(), 1);
 }
 
 TEST(Write_File_Atomic, Failure_Keeps_The_Old_File_And_Removes_The_Temporary) {
