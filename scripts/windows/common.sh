@@ -16,8 +16,11 @@ win_jobs=$(nproc)
 
 # The Qt built for Windows must be the same version as the host Qt whose tools (moc, uic, rcc)
 # the cross build runs.
-win_qt_version() { dpkg-query -W -f='${Version}' qt6-base-dev-tools; }
+win_qt_version() { dpkg-query -W -f='${source:Version}' qt6-base-dev-tools; }
 win_qt_prefix() { echo "$win_cache/qt-$(win_qt_version | sed 's/[^A-Za-z0-9.+-]/_/g')"; }
+win_xlsxwriter_prefix() {
+  echo "$win_cache/xlsxwriter-$(dpkg-query -W -f='${source:Version}' libxlsxwriter-dev | sed 's/[^A-Za-z0-9.+-]/_/g')"
+}
 win_gtest_prefix() {
   echo "$win_cache/googletest-$(dpkg-query -W -f='${Version}' googletest | sed 's/[^A-Za-z0-9.+-]/_/g')"
 }

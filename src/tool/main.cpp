@@ -1,5 +1,6 @@
 #include "config/Rebound_tester_config.h"
 #include "tool/Commands.h"
+#include "util/File_helpers.h"
 #include "util/S_arguments.h"
 
 #include <cstring>
@@ -14,7 +15,10 @@ void Print_Help(std::ostream& out) {
            "The QX580 rebound analysis without its window: the same records, files and evaluation.\n"
            "Without --home the home directory (curve/, Report/, Setting/) is the current directory.\n"
            "JSON goes to standard output (UTF-8); the messages the window would show go to\n"
-           "standard error. Exit status: 0 done, 1 a file or an evaluation failed, 2 usage error.\n\n"
+           "standard error. Exit status: 0 done, 1 a file or an evaluation failed, 2 usage error.\n"
+           "A command that writes a file (evaluate --save, import --out, report --pdf, export --xlsx)\n"
+           "writes nothing when any input file failed, and leaves an existing file of that name as it\n"
+           "was.\n\n"
            "commands:\n";
     for (const Tool_Command& c : Tool_Commands()) {
         std::string name = c.Name;
@@ -40,6 +44,7 @@ const Tool_Command* Find_Command(const std::string& name) {
 } // namespace
 
 int main(int argc, char** argv) {
+    Let_Oversized_Writes_Fail();
     S_Binary_Standard_Streams();
     std::vector<std::string> args = S_Program_Arguments(argc, argv);
     std::string home;

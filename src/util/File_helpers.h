@@ -16,6 +16,10 @@ std::string Utf8_From_Path(const std::filesystem::path& path);
 std::filesystem::path Path_From_Gbk(std::string_view gbk);
 std::string Gbk_From_Path(const std::filesystem::path& path);
 
+// Called first by every program: a write past the file-size limit (ulimit -f) then fails and is
+// reported like any other failed write, instead of the process being killed by SIGXFSZ.
+void Let_Oversized_Writes_Fail();
+
 // True for a bare file name: not empty, no separator, no drive, not "." or "..", not absolute; nor
 // a name no Windows file can have (control characters, *?"<>|, device names such as "CON.CUR",
 // "COM1", "CONOUT$").
@@ -43,3 +47,8 @@ bool S_Is_Hidden_Or_System(const std::filesystem::path& entry);
 // so the previous file survives any failure. On Windows a device name ("CON.prj") is refused. The writer
 // returns false to abandon the write.
 bool Write_File_Atomic(const std::filesystem::path& target, const std::function<bool(std::ostream&)>& writer);
+
+// The same for a writer that opens the file itself by name (a library that takes a file name):
+// `writer` creates and fills the temporary file at the path it is given.
+bool Write_File_Atomic_Named(const std::filesystem::path& target,
+                             const std::function<bool(const std::filesystem::path& temp)>& writer);

@@ -16,9 +16,7 @@
 #include <filesystem>
 #include <fstream>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
+#include "Host_program.h"
 
 namespace Report_Test {
 
@@ -115,69 +113,17 @@ inline QString Squeezed(QString text) {
     return text;
 }
 
-#ifdef Q_OS_WIN
-// The Windows build's tests run under Wine, which starts Linux programs too but hands back no
-// process handle to wait on. So a shell script runs the Linux pdftotext on the PDF's Linux path
-// (Wine's kernel32 converts) and then leaves a mark file, which is waited for.
-inline QString Wine_Unix_Path(const std::filesystem::path& file) {
-    using To_Unix = char*(__cdecl*)(const wchar_t*);
-    auto to_unix = reinterpret_cast<To_Unix>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    char* unix_name = to_unix ? to_unix(file.c_str()) : nullptr;
-    if (!unix_name)
-        return {};
-    QString name = QString::fromUtf8(unix_name);
-    HeapFree(GetProcessHeap(), 0, unix_name);
-    return name;
-}
-
-inline QString Pdf_Text(const std::filesystem::path& pdf, bool layout = false) {
-    namespace fs = std::filesystem;
-    const fs::path base = fs::absolute(pdf).concat(L".pdftotext");
-    const fs::path text = fs::path(base).concat(L".txt"), done = fs::path(base).concat(L".done"),
-                   script = fs::path(base).concat(L".sh");
-    std::error_code ec;
-    fs::remove(text, ec);
-    fs::remove(done, ec);
-    auto quoted = [](const fs::path& p) { return "'" + Wine_Unix_Path(p).toStdString() + "'"; };
-    auto name = [](const fs::path& p) {
-        return QString::fromStdU16String(p.filename().u16string()).toStdString();
-    };
-    {
-        std::ofstream out(script, std::ios::binary);
-        // The text file is named before it exists; its folder's Linux path is what counts.
-        out << "pdftotext " << (layout ? "-layout " : "") << quoted(pdf) << " " << quoted(text.parent_path())
-            << "/'" << name(text) << "'\necho done > " << quoted(done.parent_path()) << "/'" << name(done)
-            << "'\n";
-    }
-    std::wstring line = L"sh " + Wine_Unix_Path(script).toStdWString();
-    STARTUPINFOW start{};
-    start.cb = sizeof start;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(L"Z:\\bin\\sh", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start,
-                        &process))
-        return {};
-    for (int waited = 0; waited < 60000 && !fs::exists(done, ec); waited += 20)
-        Sleep(20);
-    QFile file(QString::fromStdU16String(text.u16string()));
-    QString result = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    file.close();
-    for (const fs::path& p : {text, done, script})
-        fs::remove(p, ec);
-    return result;
-}
-#else
 // The text of a PDF as pdftotext gives it (pages separated by form feeds).
 inline QString Pdf_Text(const std::filesystem::path& pdf, bool layout = false) {
-    QProcess process;
     QStringList args;
     if (layout)
         args << "-layout";
-    args << QString::fromStdU16String(pdf.u16string()) << "-";
-    process.start("pdftotext", args);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
+    args << Host_Path(pdf) << "-";
+#ifdef Q_OS_WIN
+    return QString::fromUtf8(Host_Output(QStringLiteral("/usr/bin/pdftotext"), args));
+#else
+    return QString::fromUtf8(Host_Output(QStringLiteral("pdftotext"), args));
 #endif
+}
 
 } // namespace Report_Test
