@@ -148,6 +148,27 @@ std::optional<fs::path> Find_Plain_File(const fs::path& folder, std::string_view
     return found;
 }
 
+bool Prepare_Home_Folder(const fs::path& home, const fs::path& bundled) {
+    std::error_code ec;
+    if (fs::exists(home, ec))
+        return fs::is_directory(home, ec);
+    if (!fs::is_directory(bundled, ec))
+        return false;
+    fs::path temp = home;
+    temp += ".new";
+    fs::remove_all(temp, ec);
+    fs::create_directories(temp.parent_path(), ec);
+    fs::copy(bundled, temp, fs::copy_options::recursive, ec);
+    if (!ec)
+        fs::rename(temp, home, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove_all(temp, ignored);
+        return false;
+    }
+    return true;
+}
+
 bool S_Is_Hidden_Or_System(const fs::path& entry) {
 #ifdef _WIN32
     DWORD attributes = GetFileAttributesW(entry.c_str());

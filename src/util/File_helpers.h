@@ -39,6 +39,13 @@ std::optional<std::filesystem::path> Find_Entry_Ignore_Case(const std::filesyste
 std::optional<std::filesystem::path> Find_Plain_File(const std::filesystem::path& folder,
                                                      std::string_view gbk_name);
 
+// Makes the home folder `home` as a copy of `bundled` (the read-only one an installation keeps
+// beside the program) when `home` does not exist yet: the first start. An existing home is left
+// as it is, since it holds the user's curves, templates and settings. The copy is made under a
+// temporary name and renamed, so an interrupted first start leaves no half home. True when
+// `home` is a folder afterwards.
+bool Prepare_Home_Folder(const std::filesystem::path& home, const std::filesystem::path& bundled);
+
 // True for an entry a folder listing should pass over: on Windows one with the hidden or system
 // attribute (desktop.ini, Thumbs.db), elsewhere one whose name starts with ".".
 bool S_Is_Hidden_Or_System(const std::filesystem::path& entry);

@@ -1,22 +1,35 @@
 #include "config/Rebound_tester_config.h"
+#include "prompts/Ui_Prompts.h"
 #include "ui/app/Application_windows.h"
 #include "ui/app/Guarded_application.h"
 #include "ui/app/Qt_translations.h"
 #include "ui/main_window/Main_Form_Unit.h"
-#include "prompts/Ui_Prompts.h"
 #include "util/File_helpers.h"
 
 #include <QScreen>
+#include <QStandardPaths>
 
 #include <exception>
 #include <filesystem>
 
 int main(int argc, char** argv) {
     Let_Oversized_Writes_Fail();
+    Guarded_Application app(argc, argv);
+#ifdef _WIN32
+    // Windows: the program lives in Program Files, which users cannot write, so the home folder
+    // is Documents\QX580, made on the first start from the copy installed beside the program.
+    const std::filesystem::path home =
+        std::filesystem::path(
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdU16String()) /
+        "QX580";
+    Prepare_Home_Folder(home, std::filesystem::path(QCoreApplication::applicationDirPath().toStdU16String()) /
+                                  "home");
+    Config().Set_App_Dir(home);
+#else
     // The home folder is where the program was started, not where the executable lives.
     std::error_code ec;
     Config().Set_App_Dir(std::filesystem::current_path(ec));
-    Guarded_Application app(argc, argv);
+#endif
     QApplication::setApplicationName(QStringLiteral("QX580 数显回弹仪"));
     Qt_Translations::Install(app);
     try {

@@ -203,6 +203,30 @@ TEST(Write_File_Atomic, Impossible_Targets_Fail_Cleanly) {
 #endif
 }
 
+TEST(Prepare_Home_Folder, First_Start_Copies_The_Bundled_Home_Later_Starts_Keep_It) {
+    Scratch_Dir dir;
+    const fs::path bundled = dir / "install" / "home", home = dir / "Documents" / "QX580";
+    fs::create_directories(bundled / "Report" / u8"构件");
+    Scratch_Dir::Write(bundled / "curve.CUR", "bundled");
+    Scratch_Dir::Write(bundled / "Report" / u8"构件" / u8"默认模版", "template");
+
+    ASSERT_TRUE(Prepare_Home_Folder(home, bundled));
+    EXPECT_EQ(Scratch_Dir::Read(home / "Report" / u8"构件" / u8"默认模版"), "template");
+    EXPECT_FALSE(fs::exists(dir / "Documents" / "QX580.new"));
+    // The user's own changes survive the next start; nothing comes back that the user removed.
+    Scratch_Dir::Write(home / "curve.CUR", "edited");
+    fs::remove(home / "Report" / u8"构件" / u8"默认模版");
+    EXPECT_TRUE(Prepare_Home_Folder(home, bundled));
+    EXPECT_EQ(Scratch_Dir::Read(home / "curve.CUR"), "edited");
+    EXPECT_FALSE(fs::exists(home / "Report" / u8"构件" / u8"默认模版"));
+
+    // Without a bundled copy there is no home to make; a file in the home's place is no home.
+    EXPECT_FALSE(Prepare_Home_Folder(dir / "other", dir / "missing"));
+    EXPECT_FALSE(fs::exists(dir / "other"));
+    Scratch_Dir::Write(dir / "file", "x");
+    EXPECT_FALSE(Prepare_Home_Folder(dir / "file", bundled));
+}
+
 TEST(S_Is_Hidden_Or_System, Folder_Listings_Pass_Over_Hidden_Entries) {
     Scratch_Dir dir;
     for (const char* name : {"desktop.ini", "Thumbs.db", "统一2011.CUR", ".hidden"})
