@@ -94,7 +94,7 @@ void Draw_Slice(QPainter& painter, QTextDocument& body, const Report_Pagination:
     painter.translate(0, y - slice.Top);
     painter.setClipRect(QRectF(0, slice.Top, width, slice.Height()), Qt::IntersectClip);
     QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = QRectF(0, slice.Top + 0.5, width, qMax<qreal>(slice.Reach - slice.Top - 0.5, 0.01));
+    context.clip = QRectF(0, slice.Top + 0.5, width, qMax<qreal>(slice.Reach - slice.Top - 1.0, 0.01));
     body.documentLayout()->draw(&painter, context);
     painter.restore();
 }

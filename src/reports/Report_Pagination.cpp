@@ -189,7 +189,7 @@ private:
                                  bands[rows - 1].Band.Bottom});
                 index = static_cast<int>(Heads.size()) - 1;
             }
-            Span span{band, group.Text_Top, start == 0 ? -1 : index, rule, {}};
+            Span span{band, group.Text_Top, index, rule, {}};
             if (band.Height() > Height)
                 span.Breaks = Breaks_Inside(table, start, row, band);
             Spans.push_back(span);
@@ -201,12 +201,45 @@ private:
     qreal Height;
 };
 
+// Spans in the order of their tops, overlapping ones joined (Qt gives the empty block in front of
+// a table a line that lies over the table).
+QList<Span> Ordered(QList<Span> spans) {
+    std::stable_sort(spans.begin(), spans.end(),
+                     [](const Span& a, const Span& b) { return a.Band.Top < b.Band.Top; });
+    auto outside = [](const QList<qreal>& breaks, Slice other, QList<qreal>& out) {
+        for (qreal at : breaks) {
+            if (at <= other.Top + Eps || at >= other.Bottom - Eps)
+                out.push_back(at);
+        }
+    };
+    QList<Span> joined;
+    for (const Span& span : spans) {
+        if (joined.isEmpty() || span.Band.Top >= joined.back().Band.Bottom - Eps) {
+            joined.push_back(span);
+            continue;
+        }
+        Span& last = joined.back();
+        QList<qreal> breaks;
+        outside(last.Breaks, span.Band, breaks);
+        outside(span.Breaks, last.Band, breaks);
+        std::sort(breaks.begin(), breaks.end());
+        if (span.Band.Height() > last.Band.Height()) {
+            last.Table = span.Table;
+            last.Rows_Of = span.Rows_Of;
+        }
+        last.Band.Bottom = std::max(last.Band.Bottom, span.Band.Bottom);
+        last.Text_Top = std::min(last.Text_Top, span.Text_Top);
+        last.Breaks = breaks;
+    }
+    return joined;
+}
+
 } // namespace
 
 QList<Page> Paginate(QTextDocument& body, qreal height) {
     Collector spans(body, height);
     spans.Frame(body.rootFrame());
-    const QList<Span>& all = spans.Spans;
+    const QList<Span> all = Ordered(spans.Spans);
     const qreal end = body.documentLayout()->documentSize().height();
     QList<Page> pages;
     qreal at = 0;
@@ -220,7 +253,7 @@ QList<Page> Paginate(QTextDocument& body, qreal height) {
             const Head& head = spans.Heads[all[i].Table];
             if (head.Band.Height() <= height / 3 && at >= head.Band.Bottom - Eps && at < head.Bottom) {
                 page.Head = head.Band;
-                page.Head.Reach = std::max(head.Band.Bottom, head.Next_Text - 0.5);
+                page.Head.Reach = std::max(head.Band.Bottom, head.Next_Text);
             }
         }
         const qreal limit = at + height - page.Head.Height();
@@ -230,8 +263,17 @@ QList<Page> Paginate(QTextDocument& body, qreal height) {
             stop = std::max(stop, all[j++].Band.Bottom);
         if (j >= all.size())
             stop = std::min(end, limit);
-        else if (all[j].Band.Top <= limit + Eps)
+        else if (all[j].Band.Top <= limit + Eps && all[j].Band.Height() <= height - page.Head.Height() + Eps)
             stop = std::max(stop, all[j].Band.Top);
+        else if (all[j].Band.Top < limit) {
+            // Too tall for any page: it starts here and is split where this page ends.
+            stop = std::max(stop, all[j].Band.Top);
+            auto best = std::upper_bound(all[j].Breaks.begin(), all[j].Breaks.end(), limit + Eps);
+            if (best != all[j].Breaks.begin() && *(best - 1) > stop + Eps)
+                stop = *(best - 1);
+            else if (stop <= at + Eps)
+                stop = limit;
+        }
         if (stop <= at + Eps && j < all.size()) {
             // Not even the next row fits on an empty page: split it between text lines, or cut
             // it at the page's end when one line alone is taller than the page.
@@ -248,7 +290,7 @@ QList<Page> Paginate(QTextDocument& body, qreal height) {
         page.Body.Bottom = stop;
         page.Body.Reach = stop;
         if (i < all.size() && all[i].Band.Top >= stop - Eps) {
-            page.Body.Reach = std::max(stop, all[i].Text_Top - 0.5);
+            page.Body.Reach = std::max(stop, all[i].Text_Top);
             // Ending between two rows of one table: close it with the line the lower row draws.
             if (i > 0 && all[i].Rows_Of >= 0 && all[i - 1].Rows_Of == all[i].Rows_Of) {
                 page.Close = spans.Rules[all[i].Rows_Of];

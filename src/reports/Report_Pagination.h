@@ -16,8 +16,9 @@ namespace Report_Pagination {
 struct Slice {
     qreal Top = 0;
     qreal Bottom = 0;
-    // How far down the layout is asked to draw: a table draws the border below a row with the
-    // next row's cells, which the painter's clip then cuts at Bottom; never as far as its text.
+    // Up to where (not included) the layout is asked to draw: a table draws the border below a
+    // row with the next row's cells, which the painter's clip then cuts at Bottom; Reach stops
+    // short of their text.
     qreal Reach = 0;
     qreal Height() const { return Bottom - Top; }
 };
