@@ -3,6 +3,7 @@
 #include "reports/Report_Pagination.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontDatabase>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextDocument>
@@ -14,22 +15,32 @@ namespace {
 constexpr qreal Layout_Dpi = 96.0;
 constexpr qreal Gap = 8.0;
 
+} // namespace
+
 // Latin text and digits in a Latin face, Chinese in Song style: the CJK faces' own digits do not
 // survive text extraction from a PDF, and a mailed report must stay searchable. Liberation Serif
 // (Times metrics; Debian's fonts-liberation2, which scripts/setup installs) comes first so a
-// report looks alike on every Linux machine; Windows has Times New Roman.
-QFont Report_Font() {
+// report looks alike on every Linux machine; Windows has Times New Roman. Faces the machine lacks
+// are left out of the list once: each one costs a fallback search for every run of text.
+QFont Report_Page_Painter::Report_Font() {
+    static const QStringList families = [] {
+        const QStringList wanted{QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman"),
+                                 QStringLiteral("Nimbus Roman"),     QStringLiteral("DejaVu Serif"),
+                                 QStringLiteral("SimSun"),           QStringLiteral("Noto Serif CJK SC"),
+                                 QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Droid Sans Fallback")};
+        const QStringList installed = QFontDatabase::families();
+        QStringList found;
+        for (const QString& family : wanted) {
+            if (installed.contains(family, Qt::CaseInsensitive))
+                found << family;
+        }
+        return found.isEmpty() ? wanted : found;
+    }();
     QFont font;
-    font.setFamilies({QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman"),
-                      QStringLiteral("Nimbus Roman"),
-                      QStringLiteral("DejaVu Serif"), QStringLiteral("SimSun"),
-                      QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC"),
-                      QStringLiteral("Droid Sans Fallback")});
+    font.setFamilies(families);
     font.setPointSizeF(10.5);
     return font;
 }
-
-} // namespace
 
 void Report_Page_Painter::Prepare(QTextDocument& doc, const QString& html, qreal width, qreal margin) const {
     doc.setDefaultFont(Report_Font());

@@ -3,6 +3,8 @@
 #include "reports/Report_Pagination.h"
 #include "reports/Report_Template.h"
 
+#include <QFont>
+
 class QPagedPaintDevice;
 class QPainter;
 class QTextDocument;
@@ -19,6 +21,8 @@ public:
     bool Paint(QPagedPaintDevice& device, QPainter& painter, bool new_page_first) const;
     // The number of pages for the device, without drawing.
     int Page_Count(QPagedPaintDevice& device) const;
+    // The reports' default font: a Latin serif, then Song-style Chinese faces.
+    static QFont Report_Font();
 
 private:
     struct Layout {
