@@ -25,6 +25,8 @@ struct Environment {
     std::function<void()> Store_Project_Info;
 };
 
+// Runs of more than a few reports show their progress (Report_Progress); 取消 stops printing
+// after the report under way, and closes the preview window shown.
 void Print_ActExecute(const Environment& env);
 void Print_Preview_ActExecute(const Environment& env);
 
@@ -46,7 +48,8 @@ bool Load_Component_Template(const Run& run);
 bool Load_Area_Template(const Run& run);
 
 // Headless: every report the configured selection names, one after another in one PDF file.
-// With `tick_all` every component is ticked first. False when nothing was written. Needs a
+// With `tick_all` every component is ticked first. False when nothing was written (failed, or
+// stopped with 取消 on the progress of a long run): an earlier file stays as it was. Needs a
 // QGuiApplication (the "offscreen" platform will do) for fonts and layout.
 bool Render_Reports_Pdf(Rebound_Project& project, const Rebound_Tester_Config& config,
                         const std::filesystem::path& pdf, bool tick_all,
