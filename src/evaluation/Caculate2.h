@@ -26,6 +26,9 @@ public:
     std::optional<std::string> Caculate_Component(const Strength_Curve2& curve);
     // The per-area pass alone; its lookups never leave the tables.
     void Caculate_Areas(const Strength_Curve2& curve);
+    // The statistics step alone, over the strengths the sequence already holds (a batch pools
+    // areas each converted by its own component's run). The sequence must not be empty.
+    void Caculate_Statistics();
 
     _TESTAREA* Areas() const { return Sequence; }
     std::size_t Areas_Count() const { return Count; }
@@ -43,7 +46,6 @@ private:
     void Apply_Depths(const Depth_Plan& plan);
     int Depth_Column(const _TESTAREA& area) const;
     void Caculate_Area(_TESTAREA& area, const Strength_Curve2& curve, bool unified_formula) const;
-    void Caculate_Statistics();
 
     _TESTAREA* Sequence = Record.Areas;
     std::size_t Count = 0;

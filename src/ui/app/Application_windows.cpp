@@ -1,17 +1,17 @@
 #include "ui/app/Application_windows.h"
 
 #include "config/Rebound_tester_config.h"
+#include "prompts/Ui_Prompts.h"
 #include "reports/Report_Commands.h"
 #include "reports/Report_Print_Preview_Unit.h"
 #include "reports/Report_Setting_Form_Unit.h"
-#include "ui/dialogs/About_Form_Unit.h"
-#include "ui/main_window/Main_Form_Unit.h"
 #include "ui/curve_editor/Modify_Strength_Curve_Form_Unit.h"
+#include "ui/curve_editor/Strength_Curve_Config_Form_Unit.h"
+#include "ui/dialogs/About_Form_Unit.h"
 #include "ui/dialogs/Permission_Setting_Form_Unit.h"
 #include "ui/dialogs/Project_Info_Form_Unit.h"
 #include "ui/dialogs/Select_Print_Template_Form_Unit.h"
-#include "ui/curve_editor/Strength_Curve_Config_Form_Unit.h"
-#include "prompts/Ui_Prompts.h"
+#include "ui/main_window/Main_Form_Unit.h"
 
 Application_Windows::Application_Windows() {
     Main_Form = std::make_unique<TMain_Form>();
@@ -36,8 +36,12 @@ Application_Windows::Application_Windows() {
     form->Report_Setting_Hook = [this] { Report_Setting_Form->exec(); };
     form->Report_Setting_Init_Hook = [this] { Report_Setting_Form->Initialise(); };
     form->Print_Hook = [this, form](bool preview) {
-        const Report_Commands::Environment env{form->Project(), Config(), Ui_Prompts::Get(),
-                                               *Report_Print_Preview, [form] { form->Store_Project_Info(); }};
+        const Report_Commands::Environment env{form->Project(),
+                                               Config(),
+                                               Ui_Prompts::Get(),
+                                               *Report_Print_Preview,
+                                               [form] { form->Store_Project_Info(); },
+                                               form->Batch_Report_Fields()};
         if (preview)
             Report_Commands::Print_Preview_ActExecute(env);
         else

@@ -3,6 +3,7 @@
 #include "ui/app/Guarded_application.h"
 #include "ui/main_window/Main_Form_Unit.h"
 #include "prompts/Ui_Prompts.h"
+#include "util/File_helpers.h"
 
 #include <QScreen>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 
 int main(int argc, char** argv) {
+    Let_Oversized_Writes_Fail();
     // The home folder is where the program was started, not where the executable lives.
     std::error_code ec;
     Config().Set_App_Dir(std::filesystem::current_path(ec));

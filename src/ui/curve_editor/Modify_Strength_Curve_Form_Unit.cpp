@@ -128,6 +128,8 @@ void TModify_Strength_Curve_Form::Connect_Actions() {
     connect(Curve_Selected_Cb, &QComboBox::activated, this, &F::Curve_Selected_CbSelect);
     connect(Curve_Grid, &QTableWidget::currentCellChanged, this,
             [this](int row, int column, int, int) { Grid_Current_Changed(row, column); });
+    // Qt says nothing for a click on the cell that is already current: that click selects it too.
+    connect(Curve_Grid, &QTableWidget::cellPressed, this, &F::Grid_Current_Changed);
     connect(Delegate, &Curve_Grid_Delegate::Editor_Opened, this, &F::Grid_Editor_Opened);
     connect(Delegate, &Curve_Grid_Delegate::Text_Edited, this,
             [this](int row, int column, const QString& text) {
@@ -193,6 +195,8 @@ void TModify_Strength_Curve_Form::Redraw() {
         }
     }
     Redrawing = false;
+    // The grid may have moved or dropped its current cell while it was resized.
+    Select_Grid_Cell(Cur_Row, Cur_Cow);
     bool has_cells = table.Row_Count > 0 && table.Column_Count > 0;
     Import_Table_Act->setEnabled(has_cells);
     Export_Table_Act->setEnabled(has_cells);
@@ -234,6 +238,17 @@ void TModify_Strength_Curve_Form::Curve_Selected_CbSelect() {
 void TModify_Strength_Curve_Form::Grid_Current_Changed(int row, int column) {
     if (Redrawing || row < 0 || column < 0)
         return;
+    Curve_GridSelectCell(column + 1, row + 1);
+}
+
+void TModify_Strength_Curve_Form::Select_Grid_Cell(int row, int column) {
+    row = std::clamp(row, 0, Curve_Grid->rowCount() - 1);
+    column = std::clamp(column, 0, Curve_Grid->columnCount() - 1);
+    if (Curve_Grid->currentRow() != row || Curve_Grid->currentColumn() != column) {
+        Redrawing = true;
+        Curve_Grid->setCurrentCell(row, column);
+        Redrawing = false;
+    }
     Curve_GridSelectCell(column + 1, row + 1);
 }
 
@@ -418,10 +433,10 @@ void TModify_Strength_Curve_Form::Open_Strength_Curve_ActExecute() {
     Curve() = read;
     File_Name = path;
     setWindowTitle(QStringLiteral("编辑测强曲线 - ") + QDir::toNativeSeparators(path));
-    Curve_Selected_Cb->setCurrentIndex(0);
-    Curve_Selected_CbSelect();
     Cur_Row = 0;
     Cur_Cow = 0;
+    Curve_Selected_Cb->setCurrentIndex(0);
+    Curve_Selected_CbSelect();
     Enable_File_Commands();
 }
 

@@ -69,6 +69,9 @@ private:
     void Set_Cell_Text(int C, int R, const QString& text);
     void Advance(int C, int R);
     void Grid_Current_Changed(int row, int column);
+    // Makes grid cell (row, column), kept inside the grid, the current cell, the stored one and the
+    // one the status bar names, so the three always agree.
+    void Select_Grid_Cell(int row, int column);
     void Grid_Editor_Opened(int row, int column, QLineEdit* editor);
     bool Write_Curve(const QString& path) const;
 

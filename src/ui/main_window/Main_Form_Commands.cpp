@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 
 #include <filesystem>
 
@@ -48,6 +49,12 @@ void TMain_Form::Use_Engine() {
         figures.Min = result.Texts.Group_Strength_Min;
         figures.E = result.Texts.Group_Strength_E;
         figures.Grade = result.Strength_Grade;
+        figures.Warnings = result.Checks.Messages;
+        if (figures.Ran)
+            figures.Report = Batch_Report(result);
+        figures.Areas = result.Areas;
+        figures.Components = result.Components;
+        figures.Curve_File = result.Curve_File;
         return figures;
     };
 }
@@ -57,8 +64,8 @@ void TMain_Form::New_Project_ActExecute() {
         Prompts().Question(QStringLiteral("提示"), QStringLiteral("是否保存当前工程？"), true);
     if (answer == Ui_Prompts::Answer::Cancel)
         return;
-    if (answer == Ui_Prompts::Answer::Yes)
-        Save_Project();
+    if (answer == Ui_Prompts::Answer::Yes && !Saved_Before_Dropping())
+        return;
     Project_->Clear_Components();
     Show_Project();
 }
@@ -68,10 +75,14 @@ void TMain_Form::Open_ActExecute() {
     if (names.isEmpty())
         return;
     const QString name = names.first();
-    if (Project_->Load(Path_Of(name)))
+    // Read into a fresh project, taken over only whole: a damaged file changes nothing.
+    Rebound_Project loaded;
+    if (loaded.Load(Path_Of(name))) {
+        Project_->Take_Over_Loaded(loaded);
         Show_Project();
-    else
+    } else {
         Prompts().Message(QStringLiteral("工程文件[%1]导入失败！").arg(Native(name)));
+    }
 }
 
 void TMain_Form::Save_ActExecute() {
@@ -103,6 +114,11 @@ bool TMain_Form::Save_Project(bool* attempted) {
         return true;
     Prompts().Message(QStringLiteral("工程文件[%1]导出失败！").arg(Native(name)));
     return false;
+}
+
+bool TMain_Form::Saved_Before_Dropping() {
+    const bool nothing_to_save = Project_->Components_Number() == 0;
+    return Save_Project() || nothing_to_save;
 }
 
 void TMain_Form::Import_Data_From_Dev_ActExecute() {
@@ -201,6 +217,11 @@ void TMain_Form::Group_Caculate_BtnClick() {
         for (QLineEdit* field :
              {ui->Group_Strength_Avg, ui->Group_Strength_Min, ui->Group_Strength_E, ui->Group_Strength_Sd})
             field->clear();
+        Batch_Warning_Lbl->clear();
+        Batch_Warning_Lbl->setToolTip(QString());
+        Batch_Warning_Lbl->hide();
+        Batch_Report_.reset();
+        Shown_Batch.reset();
         return;
     }
     if (!Evaluate_Batch_Hook)
@@ -214,11 +235,23 @@ void TMain_Form::Group_Caculate_BtnClick() {
         Prompts().Message(Qt_From_Gbk(figures.Message));
     if (!figures.Ran)
         return;
-    if (figures.Has_Avg)
-        ui->Group_Strength_Avg->setText(Qt_From_Gbk(figures.Avg));
+    ui->Group_Strength_Avg->setText(Qt_From_Gbk(figures.Avg));
     ui->Group_Strength_Sd->setText(Qt_From_Gbk(figures.Sd));
     ui->Group_Strength_Min->setText(Qt_From_Gbk(figures.Min));
     ui->Group_Strength_E->setText(Qt_From_Gbk(figures.E));
     ui->Group_Strength_Grade_Cb->setCurrentIndex(
         figures.Grade >= 0 && figures.Grade < ui->Group_Strength_Grade_Cb->count() ? figures.Grade : -1);
+    // The checks only inform: the figures stand and nothing is asked.
+    QStringList warnings;
+    for (const std::string& w : figures.Warnings)
+        warnings << Qt_From_Gbk(w);
+    Batch_Warning_Lbl->setText(warnings.join(QStringLiteral("；")));
+    Batch_Warning_Lbl->setToolTip(warnings.join('\n'));
+    Batch_Warning_Lbl->setVisible(!warnings.isEmpty());
+    Batch_Report_ = figures.Report;
+    Shown_Batch.emplace();
+    Shown_Batch->Components = figures.Components;
+    Shown_Batch->Areas = figures.Areas;
+    Shown_Batch->Curve_File = figures.Curve_File;
+    Shown_Batch->Checks = figures.Warnings;
 }

@@ -1,16 +1,21 @@
 #pragma once
 
 #include "curves/Strength_curve2.h"
+#include "evaluation/Batch_evaluation.h"
+#include "export/Project_workbook.h"
 #include "model/Rebound_project.h"
 
 #include <QMainWindow>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QTreeWidgetItem;
 class Areas_Grid_Delegate;
@@ -23,11 +28,15 @@ class TPermission_Setting_Form;
 
 // The figures of one batch run, as the status strip shows them.
 struct Batch_Figures {
-    bool Ran = false;    // false: stopped with `Message` (or by the user), figures untouched
-    std::string Message; // GBK, shown when not empty
-    bool Has_Avg = true; // a batch of one area leaves the mean field as it was
-    std::string Avg, Sd, Min, E;
+    bool Ran = false;            // false: stopped with `Message` (or by the user), figures untouched
+    std::string Message;         // GBK, shown when not empty
+    std::string Avg, Sd, Min, E; // every field is written, a one-area batch's mean too
     int Grade = 0;
+    std::vector<std::string> Warnings;        // the batch checks' texts (GBK); never block
+    std::optional<Batch_Report_Texts> Report; // what the component report carries
+    std::size_t Areas = 0;      // areas the batch took
+    std::size_t Components = 0; // ticked components that brought areas
+    std::string Curve_File;     // GBK, the first ticked component's curve
 };
 
 // The main window: one project for the whole run, shown in the component panel, the component
@@ -68,6 +77,10 @@ public:
     void Show_Areas(R_Component& component);
     void Store_Project_Info();
 
+    // The batch figures for the component report: set by a batch run, none once the box is
+    // unticked.
+    const std::optional<Batch_Report_Texts>& Batch_Report_Fields() const { return Batch_Report_; }
+
     // The selected component's position, -1 when none; the component itself or null.
     int Cur_Component_Position() const;
     R_Component* Cur_Component() const;
@@ -77,6 +90,8 @@ public:
     QComboBox* Angle_Selector = nullptr;
     QComboBox* Side_Selector = nullptr;
     Areas_Grid_Delegate* Grid_Delegate = nullptr;
+    QLabel* Batch_Warning_Lbl = nullptr; // status strip: the batch checks, red
+    QLabel* Range_Warning_Lbl = nullptr; // panel: areas outside what the curve converts
 
     QTreeWidgetItem* Cur_Component_Item = nullptr;
     int Cur_Area_Index = -1;
@@ -90,6 +105,7 @@ public slots:
     void Import_Data_From_Dev_ActExecute();
     void Print_ActExecute();
     void Print_Preview_ActExecute();
+    void Export_Xlsx_ActExecute();
     void Report_Setting_ActExecute();
     void Project_Info_ActExecute();
     void Modify_Strength_Curve_ActExecute();
@@ -133,6 +149,8 @@ private:
     // Construction pieces.
     QAction* Make_Separator();
     void Add_Table_Notice();
+    void Add_Warning_Labels();
+    void Show_Range_Warning(const R_Component* component);
     void Use_Engine();
     void Connect_Actions();
     void Connect_Panel();
@@ -142,6 +160,10 @@ private:
 
     // Save; true when the project was written, `attempted` when writing was tried.
     bool Save_Project(bool* attempted = nullptr);
+    // The save asked for before the project is dropped (new project, closing): true when it was
+    // saved or held nothing to save; false when the save failed or was cancelled, so the caller
+    // stops and the project stays.
+    bool Saved_Before_Dropping();
     void Blank_Views();
     void Set_Cell_Text(int row, int column, const QString& text);
     void Queue_Move_To(int row, int column);
@@ -160,8 +182,14 @@ private:
     TPermission_Setting_Form* Permission_Form = nullptr;
     bool Writing_Panel = false;
     bool Shown_Once = false;
+    std::optional<Batch_Report_Texts> Batch_Report_;
+    // What the last batch of the ticked box took; none while the box is clear. The export's batch
+    // sheet shows the status strip's figures with these counts.
+    std::optional<Workbook_Batch> Shown_Batch;
 };
 
 // "工程文件(*.prj)|*.prj|所有文件(*.*)|*.*" and "构件文件(*.cmp)|*.cmp|所有文件(*.*)|*.*".
 extern const QString Project_Filter;
 extern const QString Component_Filter;
+// "Excel工作簿(*.xlsx)|*.xlsx".
+extern const QString Workbook_Filter;

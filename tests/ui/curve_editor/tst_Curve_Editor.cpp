@@ -115,6 +115,15 @@ class Curve_Editor_Test : public QObject {
 
     void Select_Cell(int C, int R) { Form->Curve_Grid->setCurrentCell(R - 1, C - 1); }
 
+    // A mouse click on the cell of grid column C and row R, as the user makes it.
+    void Click_Cell(int C, int R) {
+        QTableWidgetItem* item = Form->Curve_Grid->item(R - 1, C - 1);
+        QVERIFY(item);
+        Form->Curve_Grid->scrollToItem(item);
+        QTest::mouseClick(Form->Curve_Grid->viewport(), Qt::LeftButton, {},
+                          Form->Curve_Grid->visualItemRect(item).center());
+    }
+
 private slots:
     void init() {
         Prompts = new Scripted_Prompts;
@@ -344,14 +353,53 @@ private slots:
         QCOMPARE(Shown().Get_Value(4, 3), 31.5f);
     }
 
-    void fill_row_outside_a_smaller_table_changes_nothing() {
+    // The stored current cell, the grid's highlight and the status bar name one cell after every
+    // step, and a fill writes into that cell's row.
+    void stored_cell_highlight_and_status_agree() {
+        QTemporaryDir dir;
         New_Curve();
-        Select_Cell(1, 101);
-        QCOMPARE(Form->Cur_Row, 100);
+        Prompts->Save_Names.enqueue(dir.filePath("c"));
+        Form->Save_As_Strength_Curve_ActExecute();
+        auto open_again = [&] {
+            Prompts->Open_Names.enqueue({dir.filePath("c.cur")});
+            Form->Open_Strength_Curve_ActExecute();
+        };
+        const struct {
+            const char* name;
+            std::function<void()> step;
+            int row, column; // table row and column
+        } steps[] = {
+            {"click", [&] { Click_Cell(4, 6); }, 5, 3},
+            {"click the current cell", [&] { Click_Cell(4, 6); }, 5, 3},
+            {"open again", open_again, 0, 0},
+            {"click the cell selected before the open", [&] { Click_Cell(4, 6); }, 5, 3},
+            {"a far row of the conversion table", [&] { Click_Cell(2, 101); }, 100, 1},
+            {"switch to the pumped table", [&] { Show_Table("泵送修正表"); }, 8, 1},
+            {"click the highlighted cell", [&] { Click_Cell(2, 9); }, 8, 1},
+            {"back to the conversion table", [&] { Show_Table("强度换算表"); }, 8, 1},
+        };
+        float value = 10.0f;
+        for (const auto& s : steps) {
+            s.step();
+            QVERIFY2(Form->Cur_Row == s.row && Form->Cur_Cow == s.column, s.name);
+            QVERIFY2(Form->Curve_Grid->currentRow() == s.row && Form->Curve_Grid->currentColumn() == s.column,
+                     s.name);
+            QCOMPARE(Form->Status_Bar->currentMessage(),
+                     QStringLiteral("行:%1    列:%2").arg(s.row + 1).arg(s.column + 1));
+            value += 0.5f;
+            Shown().Set_Value(s.row, s.column, value);
+            auto before = Shown().Values;
+            Form->Fill_Row_ActExecute();
+            for (int c = 0; c < Shown().Column_Count; ++c)
+                before[std::size_t(s.row) * Shown().Column_Count + c] = value;
+            QVERIFY2(Shown().Values == before, s.name);
+        }
+    }
+
+    void fill_row_outside_the_shown_table_changes_nothing() {
+        New_Curve();
         Show_Table("泵送修正表");
-        QCOMPARE(Form->Curve_Grid->rowCount(), 9);
-        QCOMPARE(Form->Cur_Row, 100);
-        Form->Curve().Pump_Table.Set_Value(8, 0, 4.5f);
+        Form->Cur_Row = 100; // a row of another, larger table
         const auto before = Form->Curve().Pump_Table.Values;
         Form->Fill_Row_ActExecute();
         Form->Fill_Cow_ActExecute();
@@ -550,11 +598,23 @@ private slots:
         QCOMPARE(Prompts->Shown, QStringList{"曲线读取失败！"});
         QVERIFY(Form->File_Name.isEmpty());
         QCOMPARE(Shown().Get_Value(0, 0), 12.0f);
+        // A whole file with one value that is not a number is refused the same way.
+        Prompts->Save_Names.enqueue(dir.filePath("nan"));
+        Form->Save_As_Strength_Curve_ActExecute();
+        QByteArray bytes = File_Bytes(dir.filePath("nan.cur"));
+        QCOMPARE(bytes.size(), 9736);
+        bytes.replace(216 + 4 * 7, 4, QByteArray("\x00\x00\xc0\x7f", 4));
+        QVERIFY(Write_Bytes(dir.filePath("nan.cur"), bytes));
+        Prompts->Open_Names.enqueue({dir.filePath("nan.cur")});
+        Form->Open_Strength_Curve_ActExecute();
+        QCOMPARE(Prompts->Shown, (QStringList{"曲线读取失败！", "曲线读取失败！"}));
+        QVERIFY(Form->File_Name.isEmpty());
+        QCOMPARE(Shown().Get_Value(0, 0), 12.0f);
         // A file that cannot be opened says nothing and forgets the file name.
         Form->File_Name = "before";
         Prompts->Open_Names.enqueue({dir.filePath("none.cur")});
         Form->Open_Strength_Curve_ActExecute();
-        QCOMPARE(Prompts->Shown.size(), 1);
+        QCOMPARE(Prompts->Shown.size(), 2);
         QVERIFY(Form->File_Name.isEmpty());
     }
 
