@@ -99,8 +99,9 @@ void Render(benchmark::State& state, int components, unsigned areas, int selecti
     file.open(QIODevice::ReadOnly);
     const int pages = Pdf_Pages(file.readAll());
     state.counters["pages"] = pages;
-    state.counters["ms_a_page"] =
-        benchmark::Counter(pages * 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // Seconds a page (printed with an SI prefix: 9m is 9 ms).
+    state.counters["s_a_page"] =
+        benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // Qt's floor: QTextDocument's own pagination and drawing of the same bodies, into a PDF in memory.
@@ -141,8 +142,9 @@ void Floor(benchmark::State& state, int components, unsigned areas, int selectio
         benchmark::DoNotOptimize(bytes.size());
     }
     state.counters["pages"] = pages;
-    state.counters["ms_a_page"] =
-        benchmark::Counter(pages * 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // Seconds a page (printed with an SI prefix: 9m is 9 ms).
+    state.counters["s_a_page"] =
+        benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // Area reports: one per component, 50 areas give three pages each.
