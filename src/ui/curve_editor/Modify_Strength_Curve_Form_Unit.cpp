@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QShowEvent>
 #include <QStyle>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <sstream>
 
 namespace {
 
@@ -64,9 +66,64 @@ TModify_Strength_Curve_Form::TModify_Strength_Curve_Form(QWidget* parent, TStren
     Config_Info_Act->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     Import_Table_Act->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     Export_Table_Act->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    Create_Strength_Curve_Act->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
+    Open_Strength_Curve_Act->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    Save_Strength_Curve_Act->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    for (QAction* action : {Create_Strength_Curve_Act, Open_Strength_Curve_Act, Save_Strength_Curve_Act}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        if (!actions().contains(action))
+            addAction(action);
+    }
     Setup_Grid();
     Build_Grid_Menu();
     Connect_Actions();
+    Mark_Clean();
+}
+
+namespace {
+
+std::string Curve_Bytes(const Strength_Curve2& curve) {
+    std::ostringstream out(std::ios::binary);
+    curve.Write(out);
+    return std::move(out).str();
+}
+
+} // namespace
+
+void TModify_Strength_Curve_Form::Mark_Clean() {
+    Clean_Bytes = Curve_Bytes(Curve());
+}
+
+bool TModify_Strength_Curve_Form::Is_Changed() const {
+    return Curve_Bytes(Curve()) != Clean_Bytes;
+}
+
+bool TModify_Strength_Curve_Form::Ask_Save() {
+    if (!Is_Changed())
+        return true;
+    switch (Ui_Prompts::Get().Question(QStringLiteral("提示"), QStringLiteral("曲线已修改，是否保存？"), true)) {
+    case Ui_Prompts::Answer::Yes:
+        return Save_Curve();
+    case Ui_Prompts::Answer::No:
+        return true;
+    case Ui_Prompts::Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void TModify_Strength_Curve_Form::reject() {
+    // A value still in the cell editor is part of the curve the question is about.
+    if (QLineEdit* editor = Cell_Editor())
+        Curve_GridSetEditText(Editor_C, Editor_R, editor->text());
+    if (Ask_Save())
+        QDialog::reject();
+}
+
+void TModify_Strength_Curve_Form::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        Mark_Clean();
 }
 
 Strength_Curve2& TModify_Strength_Curve_Form::Curve() const {
@@ -390,12 +447,16 @@ void TModify_Strength_Curve_Form::Linear_Fill_Cow_ActExecute() {
 // ---- curve files ----
 
 void TModify_Strength_Curve_Form::Create_Strength_Curve_ActExecute() {
+    if (!Ask_Save())
+        return;
     Strength_Curve2& curve = Curve();
     curve.Angle_Table.Reset();
     curve.Side_Table.Reset();
     curve.Strength_Table.Reset();
     curve.Pump_Table.Reset();
     Config_Form->Prepare_New_Curve();
+    // A new curve starts clean; what its configuration then sets is an edit worth asking about.
+    Mark_Clean();
     if (Config_Form->Execute()) {
         Curve_Selected_Cb->setCurrentIndex(0);
         Curve_Selected_CbSelect();
@@ -407,6 +468,8 @@ void TModify_Strength_Curve_Form::Create_Strength_Curve_ActExecute() {
 }
 
 void TModify_Strength_Curve_Form::Open_Strength_Curve_ActExecute() {
+    if (!Ask_Save())
+        return;
     QStringList names =
         Ui_Prompts::Get().Open_File_Names(QStringLiteral("打开测强曲线"), Curve_Filter, false);
     if (names.isEmpty())
@@ -431,6 +494,7 @@ void TModify_Strength_Curve_Form::Open_Strength_Curve_ActExecute() {
         return;
     }
     Curve() = read;
+    Mark_Clean();
     File_Name = path;
     setWindowTitle(QStringLiteral("编辑测强曲线 - ") + QDir::toNativeSeparators(path));
     Cur_Row = 0;
@@ -453,17 +517,24 @@ bool TModify_Strength_Curve_Form::Write_Curve(const QString& path) const {
 }
 
 void TModify_Strength_Curve_Form::Save_Strength_Curve_ActExecute() {
+    Save_Curve();
+}
+
+bool TModify_Strength_Curve_Form::Save_Curve() {
     if (File_Name.isEmpty()) {
         QString name = Ui_Prompts::Get().Save_File_Name(QStringLiteral("保存测强曲线"), Curve_Filter);
         if (name.isEmpty())
-            return;
+            return false;
         File_Name = With_Cur_Extension(name);
     }
     // Every failure is reported, a file that cannot be created included; the old file survives it.
     if (!Write_Curve(File_Name)) {
         File_Name.clear();
         Ui_Prompts::Get().Message(QStringLiteral("曲线保存失败！"));
+        return false;
     }
+    Mark_Clean();
+    return true;
 }
 
 void TModify_Strength_Curve_Form::Save_As_Strength_Curve_ActExecute() {
@@ -472,6 +543,7 @@ void TModify_Strength_Curve_Form::Save_As_Strength_Curve_ActExecute() {
         return;
     QString target = With_Cur_Extension(name);
     if (Write_Curve(target)) {
+        Mark_Clean();
         File_Name = target;
     } else {
         File_Name.clear();

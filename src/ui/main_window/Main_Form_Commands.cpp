@@ -67,6 +67,7 @@ void TMain_Form::New_Project_ActExecute() {
     if (answer == Ui_Prompts::Answer::Yes && !Saved_Before_Dropping())
         return;
     Project_->Clear_Components();
+    Forget_History();
     Show_Project();
 }
 
@@ -74,15 +75,21 @@ void TMain_Form::Open_ActExecute() {
     const QStringList names = Prompts().Open_File_Names(QStringLiteral("打开"), Project_Filter, false);
     if (names.isEmpty())
         return;
-    const QString name = names.first();
+    Open_Project_File(names.first());
+}
+
+bool TMain_Form::Open_Project_File(const QString& name) {
     // Read into a fresh project, taken over only whole: a damaged file changes nothing.
     Rebound_Project loaded;
-    if (loaded.Load(Path_Of(name))) {
-        Project_->Take_Over_Loaded(loaded);
-        Show_Project();
-    } else {
+    if (!loaded.Load(Path_Of(name))) {
         Prompts().Message(QStringLiteral("工程文件[%1]导入失败！").arg(Native(name)));
+        return false;
     }
+    Project_->Take_Over_Loaded(loaded);
+    Forget_History();
+    Remember_Project(name);
+    Show_Project();
+    return true;
 }
 
 void TMain_Form::Save_ActExecute() {
@@ -110,8 +117,11 @@ bool TMain_Form::Save_Project(bool* attempted) {
     }
     if (attempted)
         *attempted = true;
-    if (Project_->Save(Path_Of(name)))
+    if (Project_->Save(Path_Of(name))) {
+        Forget_History();
+        Remember_Project(name);
         return true;
+    }
     Prompts().Message(QStringLiteral("工程文件[%1]导出失败！").arg(Native(name)));
     return false;
 }
@@ -123,8 +133,11 @@ bool TMain_Form::Saved_Before_Dropping() {
 
 void TMain_Form::Import_Data_From_Dev_ActExecute() {
     const QStringList names = Prompts().Open_File_Names(QStringLiteral("导入构件"), Component_Filter, true);
-    if (names.isEmpty())
-        return;
+    if (!names.isEmpty())
+        Import_Component_Files(names);
+}
+
+void TMain_Form::Import_Component_Files(const QStringList& names) {
     auto report = [](const std::string& message) { Prompts().Message(Qt_From_Gbk(message)); };
     for (const QString& name : names) {
         // "构件新建失败！" ends the whole import, and the window is not refreshed.
@@ -207,6 +220,7 @@ void TMain_Form::Caculate_ActExecute() {
         Prompts().Message(Qt_From_Gbk(message));
         return;
     }
+    Mark_Evaluated(*component);
     Show_Project();
     if (QTreeWidgetItem* row = ui->Component_List->topLevelItem(position))
         ui->Component_List->setCurrentItem(row);
@@ -222,6 +236,8 @@ void TMain_Form::Group_Caculate_BtnClick() {
         Batch_Warning_Lbl->hide();
         Batch_Report_.reset();
         Shown_Batch.reset();
+        Batch_Inputs.reset();
+        Show_Stale();
         return;
     }
     if (!Evaluate_Batch_Hook)
@@ -254,4 +270,6 @@ void TMain_Form::Group_Caculate_BtnClick() {
     Shown_Batch->Areas = figures.Areas;
     Shown_Batch->Curve_File = figures.Curve_File;
     Shown_Batch->Checks = figures.Warnings;
+    Batch_Inputs = Batch_Inputs_Now();
+    Show_Stale();
 }

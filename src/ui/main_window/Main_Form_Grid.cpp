@@ -127,7 +127,10 @@ void TMain_Form::Build_Grid() {
     Fit_Column_Widths(grid);
     Grid_Delegate = new Areas_Grid_Delegate(grid);
     Grid_Delegate->Set_Edit_Handler(
-        [this](int column, int row, const QString& text) { Areas_GridSetEditText(column, row, text); });
+        [this](int column, int row, const QString& text) {
+            Areas_GridSetEditText(column, row, text);
+            Note_Component_Edit(QStringLiteral("输入回弹值"), -1);
+        });
     grid->setItemDelegate(Grid_Delegate);
     Deep_Selector = Make_Selector(&Labels::Depth, Labels::Depth_Count);
     Deep_Selector->setObjectName(QStringLiteral("Deep_Selector"));

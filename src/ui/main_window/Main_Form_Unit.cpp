@@ -1,5 +1,6 @@
 #include "ui/main_window/Main_Form_Unit.h"
 
+#include "config/Recent_projects.h"
 #include "config/Rebound_tester_config.h"
 #include "curves/Builtin_tables.h"
 #include "model/Labels.h"
@@ -12,6 +13,7 @@
 #include "ui/dialogs/Project_Info_Form_Unit.h"
 #include "ui/main_window/Areas_grid_delegate.h"
 #include "ui/main_window/Component_list_ticks.h"
+#include "ui/main_window/Project_edit_commands.h"
 #include "ui_Main_Form_Unit.h"
 #include "util/S_trace.h"
 
@@ -61,6 +63,7 @@ TMain_Form::TMain_Form(QWidget* parent)
     Use_Engine();
     Blank_Views();
     Config().Load_Config();
+    Set_Up_Daily_Use();
 }
 
 TMain_Form::~TMain_Form() = default;
@@ -141,7 +144,19 @@ void TMain_Form::Connect_Actions() {
     };
     on(ui->New_Project_Act, &TMain_Form::New_Project_ActExecute);
     on(ui->Open_Act, &TMain_Form::Open_ActExecute);
-    on(ui->Import_Data_From_Dev_Act, &TMain_Form::Import_Data_From_Dev_ActExecute);
+    // The edits of the component list and of a component's areas go into the undo history.
+    auto list_edit = [this](QAction* action, const QString& text, void (TMain_Form::*handler)()) {
+        connect(action, &QAction::triggered, this, [this, text, handler] {
+            Record_List_Edit(text, [this, handler] { (this->*handler)(); });
+        });
+    };
+    auto area_edit = [this](QAction* action, const QString& text, void (TMain_Form::*handler)()) {
+        connect(action, &QAction::triggered, this, [this, text, handler] {
+            Record_Area_Edit(text, [this, handler] { (this->*handler)(); });
+        });
+    };
+    list_edit(ui->Import_Data_From_Dev_Act, QStringLiteral("导入构件"),
+              &TMain_Form::Import_Data_From_Dev_ActExecute);
     on(ui->Save_Act, &TMain_Form::Save_ActExecute);
     on(ui->Print_Act, &TMain_Form::Print_ActExecute);
     on(ui->Print_Preview_Act, &TMain_Form::Print_Preview_ActExecute);
@@ -149,10 +164,10 @@ void TMain_Form::Connect_Actions() {
     on(ui->Report_Setting_Act, &TMain_Form::Report_Setting_ActExecute);
     on(ui->Project_Info_Act, &TMain_Form::Project_Info_ActExecute);
     on(ui->Modify_Strength_Curve_Act, &TMain_Form::Modify_Strength_Curve_ActExecute);
-    on(ui->Create_Component_Act, &TMain_Form::Create_Component_ActExecute);
-    on(ui->Remove_Component_Act, &TMain_Form::Remove_Component_ActExecute);
-    on(ui->Create_Area_Act, &TMain_Form::Create_Area_ActExecute);
-    on(ui->Remove_Area_Act, &TMain_Form::Remove_Area_ActExecute);
+    list_edit(ui->Create_Component_Act, QStringLiteral("新增构件"), &TMain_Form::Create_Component_ActExecute);
+    list_edit(ui->Remove_Component_Act, QStringLiteral("移除构件"), &TMain_Form::Remove_Component_ActExecute);
+    area_edit(ui->Create_Area_Act, QStringLiteral("新增测区"), &TMain_Form::Create_Area_ActExecute);
+    area_edit(ui->Remove_Area_Act, QStringLiteral("移除测区"), &TMain_Form::Remove_Area_ActExecute);
     on(ui->Caculate_Act, &TMain_Form::Caculate_ActExecute);
     on(ui->About_Act, &TMain_Form::About_ActExecute);
     on(ui->Permission_Act, &TMain_Form::Permission_ActExecute);
@@ -164,7 +179,7 @@ void TMain_Form::Connect_Panel() {
     connect(ui->Component_List, &QTreeWidget::currentItemChanged, this,
             [this] { Component_ListSelectItem(); });
     connect(ui->Component_List, &QTreeWidget::itemChanged, this,
-            [this](QTreeWidgetItem* item) { Component_ListChange(item); });
+            [this](QTreeWidgetItem* item) { Record_Tick(item); });
     new Component_List_Ticks(ui->Component_List);
     connect(ui->Strength_Curve_Cb, &QComboBox::activated, this, &TMain_Form::Strength_Curve_CbSelect);
     connect(ui->Component_Name, &QLineEdit::textEdited, this, &TMain_Form::Component_NameChange);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QComboBox;
@@ -22,6 +23,10 @@ class Areas_Grid_Delegate;
 class TProject_Info_Form;
 class TAbout_Form;
 class TPermission_Setting_Form;
+class QUndoStack;
+class QMenu;
+class Recent_Projects;
+struct Component_State;
 
 // The generated form, public so the window tests reach its controls.
 #include "ui_Main_Form_Unit.h"
@@ -66,6 +71,9 @@ public:
                                 const std::function<bool(const std::string& question)>& ask)>
         Evaluate_Batch_Hook;
 
+    // The user guide, shown inside the program (F1).
+    std::function<void()> User_Guide_Hook;
+
     // Developer trace lines; tests replace the sink to see them.
     static std::function<void(const char* line)> Trace_Sink;
 
@@ -93,6 +101,28 @@ public:
     QLabel* Batch_Warning_Lbl = nullptr; // status strip: the batch checks, red
     QLabel* Range_Warning_Lbl = nullptr; // panel: areas outside what the curve converts
 
+    // Daily use: the edit history, the recent projects, opening files given by the desktop.
+    QUndoStack* Undo_Stack = nullptr;
+    QAction* Undo_Act = nullptr;
+    QAction* Redo_Act = nullptr;
+    QAction* User_Guide_Act = nullptr;
+    QMenu* Recent_Menu = nullptr;
+    Recent_Projects& Recent() { return *Recent_; }
+    // Projects (*.prj) are opened and components (*.cmp) imported as the menu commands do.
+    void Open_Files(const QStringList& names);
+    bool Open_Project_File(const QString& name);
+    void Import_Component_Files(const QStringList& names);
+    void Open_Recent(const QString& name);
+    // The undo commands put components back by value.
+    void Restore_Component(int position, const Component_State& state);
+    // Components [first, first + count) give way to `states`.
+    void Replace_Components(std::size_t first, std::size_t count, const std::vector<Component_State>& states,
+                            int selected);
+    // True when the results shown no longer match the inputs they were computed from.
+    bool Is_Stale(const R_Component& component);
+    bool Batch_Is_Stale();
+    static const QString Stale_Tip; // "数据已修改，请重新计算"
+
     QTreeWidgetItem* Cur_Component_Item = nullptr;
     int Cur_Area_Index = -1;
     bool Closing = false;
@@ -117,6 +147,7 @@ public slots:
     void About_ActExecute();
     void Permission_ActExecute();
     void Group_Caculate_BtnClick();
+    void User_Guide_ActExecute();
 
     // List, panel, grid and selectors.
     void Component_ListSelectItem();
@@ -144,6 +175,9 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Construction pieces.
@@ -174,6 +208,28 @@ private:
     void Store_Date(QDateEdit* edit, S_String R_Component::*field, int list_column);
     void Update_Bat_Hint();
     R_Component* Editable_Component() const;
+    void Show_Component_List(int select);
+
+    // Daily use (Main_Form_Daily.cpp).
+    void Set_Up_Daily_Use();
+    void Set_Shortcuts();
+    void Build_Undo_Entries();
+    void Connect_Edit_Notes();
+    void Note_Component_Edit(const QString& text, int merge_id);
+    void Record_List_Edit(const QString& text, const std::function<void()>& edit);
+    void Record_Area_Edit(const QString& text, const std::function<void()>& edit);
+    void Record_Tick(QTreeWidgetItem* item);
+    void Take_Edit_Baseline();
+    void Forget_History();
+    void Mark_Evaluated(const R_Component& component);
+    void Forget_Removed_Components();
+    Component_State State_Of(const R_Component& component) const;
+    std::vector<Component_State> States_Of_All() const;
+    std::string Batch_Inputs_Now() const;
+    void Show_Stale();
+    void Remember_Project(const QString& name);
+    void Fill_Recent_Menu();
+    void Close_Cell_Editor();
 
     std::unique_ptr<Rebound_Project> Project_;
     Strength_Curve2 Calculation_Curve;
@@ -182,6 +238,19 @@ private:
     TPermission_Setting_Form* Permission_Form = nullptr;
     bool Writing_Panel = false;
     bool Shown_Once = false;
+
+    // The inputs each component's shown results were computed from (the window's own record, not
+    // the file's); a component met without one counts as current.
+    std::unordered_map<const R_Component*, std::string> Evaluated_Inputs;
+    std::optional<std::string> Batch_Inputs; // the ticked components' inputs when the batch ran
+    // The shown component as it was after its last recorded edit.
+    const R_Component* Baseline_Live = nullptr;
+    int Baseline_Position = -1;
+    std::string Baseline_Bytes;
+    std::optional<std::string> Baseline_Evaluated;
+    bool Restoring = false;
+    std::unique_ptr<Recent_Projects> Recent_;
+
     std::optional<Batch_Report_Texts> Batch_Report_;
     // What the last batch of the ticked box took; none while the box is clear. The export's batch
     // sheet shows the status strip's figures with these counts.

@@ -32,6 +32,11 @@ void TMain_Form::Show_Project() {
     if (Project_Info_Form)
         for (const QString& error : Project_Info_Form->Load_Project(*Project_))
             Ui_Prompts::Get().Error_Box(error);
+    Show_Component_List(0);
+}
+
+void TMain_Form::Show_Component_List(int select) {
+    Forget_Removed_Components();
     Cur_Component_Item = nullptr;
     ui->Component_List->clear();
     QList<QTreeWidgetItem*> rows;
@@ -50,9 +55,10 @@ void TMain_Form::Show_Project() {
     if (rows.isEmpty()) {
         // Nothing is selected, so the panel and grid show nothing rather than a removed component.
         Blank_Views();
+        Show_Stale();
         return;
     }
-    ui->Component_List->setCurrentItem(rows.first());
+    ui->Component_List->setCurrentItem(rows.value(select, rows.first()));
 }
 
 void TMain_Form::Component_ListSelectItem() {
@@ -118,6 +124,8 @@ void TMain_Form::Show_Component() {
     Side_Selector->hide();
     Cur_Area_Index = -1;
     Show_Areas(*c);
+    Take_Edit_Baseline();
+    Show_Stale();
     for (const QString& error : date_errors)
         Ui_Prompts::Get().Error_Box(error);
 }
