@@ -25,6 +25,9 @@ int main(int argc, char** argv) {
     Prepare_Home_Folder(home, std::filesystem::path(QCoreApplication::applicationDirPath().toStdU16String()) /
                                   "home");
     Config().Set_App_Dir(home);
+    // File dialogs start in the current folder: the home folder, as on Linux, not Program Files.
+    std::error_code ec;
+    std::filesystem::current_path(home, ec);
 #else
     // The home folder is where the program was started, not where the executable lives.
     std::error_code ec;
