@@ -86,11 +86,10 @@ int Run_Evaluate(const Tool_Context& tool, const Tool_Args& args) {
         return Usage(tool, "evaluate", "--save needs a file");
     Rebound_Project project;
     bool ok = Read_Input_Files(project, args.Positional, tool);
-    const fs::path curve_dir = Tool_Curve_Dir(args);
-    Strength_Curve2 curve;
+    Curve_Cache curves(Tool_Curve_Dir(args));
     std::vector<std::optional<std::string>> messages;
     for (int i = 0; i < project.Components_Number(); ++i) {
-        messages.push_back(Evaluate_Component(*project.Get_Component(i), curve_dir, Engine(), curve));
+        messages.push_back(Evaluate_Component(*project.Get_Component(i), curves, Engine()));
         if (messages.back()) {
             tool.Message(*messages.back());
             ok = false;
