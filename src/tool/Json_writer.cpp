@@ -8,65 +8,36 @@
 
 namespace {
 
-// Written out once this much has gathered: large enough that writing costs little per byte,
-// small beside the output of a large project.
+// Large enough that writing costs little per byte, small beside the output of a large project.
 constexpr std::size_t Flush_Size = 64 * 1024;
+constexpr std::size_t Buffer_Size = Flush_Size + 4096;
 
 } // namespace
 
-Json_Writer::Json_Writer(std::ostream& out) : Out(out) {
-    Buffer.reserve(Flush_Size + 4096);
-}
+Json_Writer::Json_Writer(std::ostream& out)
+    : Out(out), Buffer(std::make_unique_for_overwrite<char[]>(Buffer_Size)), At(Buffer.get()),
+      Full(Buffer.get() + Flush_Size), Limit(Buffer.get() + Buffer_Size) {}
 
 Json_Writer::~Json_Writer() {
     Flush();
 }
 
 void Json_Writer::Flush() {
-    if (!Buffer.empty())
-        Out.write(Buffer.data(), static_cast<std::streamsize>(Buffer.size()));
-    Buffer.clear();
+    if (At != Buffer.get())
+        Out.write(Buffer.get(), At - Buffer.get());
+    At = Buffer.get();
 }
 
-void Json_Writer::Closed() {
-    if (First.empty() || Buffer.size() >= Flush_Size)
+void Json_Writer::Put(std::string_view text) {
+    if (text.size() > static_cast<std::size_t>(Limit - At)) {
         Flush();
-}
-
-void Json_Writer::Before_Value() {
-    if (After_Key) {
-        After_Key = false;
-        return;
+        if (text.size() > Buffer_Size) {
+            Out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            return;
+        }
     }
-    if (!First.empty()) {
-        if (!First.back())
-            Put(',');
-        First.back() = false;
-    }
-}
-
-void Json_Writer::Begin_Object() {
-    Before_Value();
-    Put('{');
-    First.push_back(true);
-}
-
-void Json_Writer::End_Object() {
-    Put('}');
-    First.pop_back();
-    Closed();
-}
-
-void Json_Writer::Begin_Array() {
-    Before_Value();
-    Put('[');
-    First.push_back(true);
-}
-
-void Json_Writer::End_Array() {
-    Put(']');
-    First.pop_back();
-    Closed();
+    std::memcpy(At, text.data(), text.size());
+    At += text.size();
 }
 
 void Json_Writer::Key(std::string_view utf8) {
@@ -76,7 +47,37 @@ void Json_Writer::Key(std::string_view utf8) {
     After_Key = true;
 }
 
+void Json_Writer::Plain_Key(std::string_view key) {
+    Before_Value();
+    if (key.size() + 3 > Slack) {
+        Key(key);
+        return;
+    }
+    Room(Slack);
+    *At++ = '"';
+    std::memcpy(At, key.data(), key.size());
+    At += key.size();
+    *At++ = '"';
+    *At++ = ':';
+    After_Key = true;
+}
+
 void Json_Writer::Quoted(std::string_view s) {
+    // Most texts and every key need no escape: one pass to tell, without an early exit so it stays
+    // a tight loop, then one copy.
+    unsigned plain = 1;
+    for (char ch : s) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        plain &= unsigned(c >= 0x20) & unsigned(c != '"') & unsigned(c != '\\');
+    }
+    if (plain && s.size() + 2 <= Slack) {
+        Room(Slack);
+        *At++ = '"';
+        std::memcpy(At, s.data(), s.size());
+        At += s.size();
+        *At++ = '"';
+        return;
+    }
     Put('"');
     // Runs of plain bytes are copied whole; only the bytes below make an escape.
     std::size_t run = 0;
@@ -116,7 +117,7 @@ void Json_Writer::Quoted(std::string_view s) {
 void Json_Writer::String(std::string_view utf8) {
     Before_Value();
     Quoted(utf8);
-    Closed_Scalar();
+    Value_Done();
 }
 
 void Json_Writer::Gbk_String(std::string_view gbk) {
@@ -134,31 +135,36 @@ void Json_Writer::Number(float value) {
     Before_Value();
     if (!std::isfinite(value)) {
         Put("null");
-        Closed_Scalar();
-        return;
+    } else {
+        Room(Slack);
+        At = std::to_chars(At, At + Slack, value).ptr;
     }
-    char text[64];
-    auto result = std::to_chars(text, text + sizeof text, value);
-    Put(std::string_view(text, std::size_t(result.ptr - text)));
-    Closed_Scalar();
+    Value_Done();
 }
 
 void Json_Writer::Integer(long long value) {
     Before_Value();
-    char text[24];
-    auto result = std::to_chars(text, text + sizeof text, value);
-    Put(std::string_view(text, std::size_t(result.ptr - text)));
-    Closed_Scalar();
+    Room(Slack);
+    // Readings, codes and counts are mostly below 100: written without the general conversion.
+    if (value >= 0 && value < 10) {
+        *At++ = char('0' + value);
+    } else if (value >= 10 && value < 100) {
+        *At++ = char('0' + value / 10);
+        *At++ = char('0' + value % 10);
+    } else {
+        At = std::to_chars(At, At + Slack, value).ptr;
+    }
+    Value_Done();
 }
 
 void Json_Writer::Bool(bool value) {
     Before_Value();
     Put(value ? "true" : "false");
-    Closed_Scalar();
+    Value_Done();
 }
 
 void Json_Writer::Null() {
     Before_Value();
     Put("null");
-    Closed_Scalar();
+    Value_Done();
 }

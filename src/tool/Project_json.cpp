@@ -5,18 +5,19 @@
 
 namespace {
 
+// The keys below are this file's own field names: plain ASCII.
 void Text(Json_Writer& json, const char* key, const S_String& value) {
-    json.Key(key);
+    json.Plain_Key(key);
     json.Gbk_String(value.str());
 }
 
 void Float(Json_Writer& json, const char* key, float value) {
-    json.Key(key);
+    json.Plain_Key(key);
     json.Number(value);
 }
 
 void Int(Json_Writer& json, const char* key, long long value) {
-    json.Key(key);
+    json.Plain_Key(key);
     json.Integer(value);
 }
 
@@ -34,7 +35,7 @@ void Write_Area_Json(Json_Writer& json, const R_Area& a) {
     Float(json, "Strength_Converted", a.Strength_Converted);
     Float(json, "Strength_Corrected", a.Strength_Corrected);
     Float(json, "Reserved", a.Reserved);
-    json.Key("Rebounds");
+    json.Plain_Key("Rebounds");
     json.Begin_Array();
     for (uint8_t r : a.Rebounds)
         json.Integer(r);
