@@ -15,6 +15,8 @@ public:
     static constexpr unsigned Max_Areas = 50;
 
     R_Component();
+    // The same with today's date text given: a load makes thousands and asks the clock once.
+    explicit R_Component(const S_String& today);
     virtual ~R_Component() = default;
     R_Component(const R_Component&) = delete;
     R_Component& operator=(const R_Component&) = delete;

@@ -2,6 +2,7 @@
 
 #include "model/Buffer_sink.h"
 #include "model/Buffer_source.h"
+#include "model/File_source.h"
 #include "model/Size_sink.h"
 #include "model/Stream_sink.h"
 #include "model/Stream_source.h"
@@ -22,15 +23,18 @@ template <class Source> bool S_String::Read_From(Source& in) {
     std::string bytes;
     if (!in.Text(bytes, static_cast<std::size_t>(length)))
         return false;
-    std::size_t nul = bytes.find('\0');
-    if (nul != std::string::npos)
-        bytes.resize(nul);
+    // Most texts are a few bytes: a plain loop finds a NUL sooner than a call would.
+    std::size_t nul = 0;
+    while (nul < bytes.size() && bytes[nul] != '\0')
+        ++nul;
+    bytes.resize(nul);
     Data = std::move(bytes);
     return true;
 }
 
 template bool S_String::Read_From(Stream_Source&);
 template bool S_String::Read_From(Buffer_Source&);
+template bool S_String::Read_From(File_Source&);
 template bool S_String::Write_To(Stream_Sink&) const;
 template bool S_String::Write_To(Buffer_Sink&) const;
 template bool S_String::Write_To(Size_Sink&) const;
