@@ -30,7 +30,7 @@ R_Component::R_Component() : R_Component(S_String(S_Today_Text())) {}
 
 R_Component::R_Component(const S_String& today)
     : Name(Default_Name()), Test_Date(today), Produced_Date(today), Device_Type("QX580"),
-      Examine_Basis("JGJ/T23-2011"), Areas(new R_Area[Max_Areas]), Areas_Number(1) {}
+      Examine_Basis("JGJ/T23-2011"), Areas_Number(1) {}
 
 bool R_Component::Add_Area() {
     if (Areas_Number >= Max_Areas)

@@ -65,7 +65,8 @@ public:
     S_String Tester;
     S_String Certificate_Serial;
     S_String Examine_Basis;
-    std::unique_ptr<R_Area[]> Areas;
+    // Inside the component: one allocation per component, which a load makes thousands of.
+    R_Area Areas[Max_Areas];
     int32_t Depth_Input_Style = 0;
     uint32_t Areas_Number = 0;
     uint8_t Checked = 0;
