@@ -181,11 +181,10 @@ void BM_Batch_100000_Areas(benchmark::State& state) {
     for (int i = 0; i < 2000; ++i)
         Fill_Component(*project.New_Component(), random, false);
     Caculate2 engine;
-    std::vector<_TESTAREA> areas;
     for (auto _ : state) {
-        areas.clear();
-        const R_Component* first = Pool_Ticked_Areas(project, areas);
-        Batch_Result r = Evaluate_Batch(*first, areas, Builtin_Curve(), engine);
+        Batch_Pool pool;
+        Pool_Ticked(project, pool);
+        Batch_Result r = Evaluate_Batch(pool, Builtin_Curve(), engine);
         if (r.Outcome != Batch_Outcome::Done || r.Areas != 100000)
             state.SkipWithError("batch stopped");
         benchmark::DoNotOptimize(r.Strength_E);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <istream>
@@ -91,9 +92,15 @@ bool Read_Values(std::istream& in, S_Table& table) {
     std::vector<unsigned char> bytes(table.Values.size() * 4);
     if (!Stream_io::Read_Bytes(in, bytes.data(), bytes.size()))
         return false;
-    for (int r = 0; r < table.Row_Count; ++r)
-        for (int c = 0; c < table.Column_Count; ++c)
-            table.Set_Value(r, c, Stream_io::Get_F32(&bytes[(std::size_t(r) * table.Column_Count + c) * 4]));
+    for (int r = 0; r < table.Row_Count; ++r) {
+        for (int c = 0; c < table.Column_Count; ++c) {
+            const float value = Stream_io::Get_F32(&bytes[(std::size_t(r) * table.Column_Count + c) * 4]);
+            // A NaN or infinite cell would pass through the lookups as "<10.0" or no number at all.
+            if (!std::isfinite(value))
+                return false;
+            table.Set_Value(r, c, value);
+        }
+    }
     return true;
 }
 

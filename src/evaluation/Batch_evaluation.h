@@ -25,6 +25,24 @@ struct Batch_Texts {
     std::string Group_Strength_Grade_Cb;
 };
 
+// The batch checks of JGJ/T23-2011, with the texts every place that shows them uses.
+struct Batch_Checks {
+    // Deviation too large for the mean (m < 25.0 and s > 4.5, or 25.0 <= m <= 60.0 and s > 5.5):
+    // every component must be judged on its own. False when mean or deviation was not computed.
+    bool Individual = false;
+    // Fewer than 10 components took part.
+    bool Few_Components = false;
+    // Some pooled area lies outside what the batch curve converts (see Curve_range.h).
+    bool Out_Of_Curve = false;
+    std::vector<std::string> Messages; // GBK, in the order of the flags above
+
+    static constexpr std::size_t Least_Components = 10;
+    static const std::string& Individual_Text(); // "标准差超限，该批构件应全部按单个构件推定强度"
+    static const std::string& Few_Components_Text(); // "按批检测的抽检构件数不宜少于10个"
+};
+
+Batch_Checks Check_Batch(float mean, float deviation, std::size_t components, bool out_of_curve);
+
 enum class Batch_Outcome {
     Done,     // the figures and texts below hold the batch
     Stopped,  // `Message` says why; the status strip keeps its previous texts
@@ -35,6 +53,7 @@ struct Batch_Result {
     Batch_Outcome Outcome = Batch_Outcome::Stopped;
     std::optional<std::string> Message;
     std::size_t Areas = 0;
+    std::size_t Components = 0; // ticked components that brought areas
     std::string Curve_File;
     float Strength_Avg = 0.0f;
     float Strength_Sd = 0.0f;
@@ -42,25 +61,56 @@ struct Batch_Result {
     float Strength_E = 0.0f;
     int32_t Strength_Grade = 0;
     Batch_Texts Texts;
+    Batch_Checks Checks; // filled when Done
 };
+
+// The pooled areas with the component each run of them came from.
+struct Batch_Pool {
+    struct Part {
+        const R_Component* Component = nullptr;
+        std::size_t First = 0;
+        std::size_t Count = 0;
+    };
+    std::vector<_TESTAREA> Areas;
+    std::vector<Part> Parts;            // ticked components with at least one area, in project order
+    const R_Component* First = nullptr; // the first ticked component: the batch's settings
+};
+
+// The report fields of a batch (GBK), by the report rules (stored values, not nudged).
+struct Batch_Report_Texts {
+    std::string Areas;      // 批测区数
+    std::string Components; // 批构件数
+    std::string Avg;        // 批测区强度平均值
+    std::string Sd;         // 批测区强度标准差
+    std::string Min;        // 批测区强度最小值
+    std::string E;          // 批构件强度推定值
+    std::string Grade;      // 批强度等级
+    std::string Notes;      // 批量评定说明: the checks' texts, "；" between them
+};
+
+Batch_Report_Texts Batch_Report(const Batch_Result& done);
 
 // Copies the areas of every ticked component, in project order, into `areas`. Returns the first
 // ticked component, or none.
 const R_Component* Pool_Ticked_Areas(const Rebound_Project& project, std::vector<_TESTAREA>& areas);
+// The same, keeping which component each area came from. False when no component is ticked.
+bool Pool_Ticked(const Rebound_Project& project, Batch_Pool& pool);
 
 // "ticked/total" for the label beside the batch box.
 std::string Batch_Hint_Text(const Rebound_Project& project);
 
-// The status-strip texts for a batch's figures.
+// The status-strip texts for a batch's figures (`nudged` as the window shows them; reports
+// show the stored values).
 Batch_Texts Batch_Status_Texts(std::size_t areas, float mean, float deviation, float minimum, float estimate,
-                               int32_t grade);
+                               int32_t grade, bool nudged = true);
 
-// The batch: the ticked components' areas pooled and evaluated with the first ticked component's
-// settings and curve, under the depth style "平均". No component changes. `ask` answers the
-// question (GBK) put when the batch holds fewer than 5 areas.
+// The batch: every ticked component's areas converted as that component's own evaluation
+// converts them (its depth style and depth checks), with the first ticked component's curve and
+// pumped tag; the statistics then run over all pooled strengths. No component changes. A
+// component's failing depth check stops the batch with "构件[name]：" before its message. `ask`
+// answers the question (GBK) put when the batch holds fewer than 5 areas.
 Batch_Result Run_Batch(const Rebound_Project& project, const std::filesystem::path& curve_dir,
                        const std::function<bool(const std::string& question)>& ask, Caculate2& engine,
                        Strength_Curve2& curve);
 // The evaluation step of the batch, on the pooled areas with the batch curve already read.
-Batch_Result Evaluate_Batch(const R_Component& first, std::vector<_TESTAREA>& areas,
-                            const Strength_Curve2& curve, Caculate2& engine);
+Batch_Result Evaluate_Batch(Batch_Pool& pool, const Strength_Curve2& curve, Caculate2& engine);

@@ -26,6 +26,9 @@ public:
     std::optional<std::string> Caculate_Component(const Strength_Curve2& curve);
     // The per-area pass alone; its lookups never leave the tables.
     void Caculate_Areas(const Strength_Curve2& curve);
+    // The statistics step alone, over the strengths the sequence already holds (a batch pools
+    // areas each converted by its own component's run). The sequence must not be empty.
+    void Caculate_Statistics();
 
     _TESTAREA* Areas() const { return Sequence; }
     std::size_t Areas_Count() const { return Count; }
@@ -41,7 +44,6 @@ private:
     std::optional<std::string> Plan_Depths(Depth_Plan& plan) const;
     std::optional<std::string> Check_Curve(const Strength_Curve2& curve, const Depth_Plan& plan) const;
     void Apply_Depths(const Depth_Plan& plan);
-    void Caculate_Statistics();
 
     _TESTAREA* Sequence = Record.Areas;
     std::size_t Count = 0;

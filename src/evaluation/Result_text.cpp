@@ -2,12 +2,17 @@
 
 #include "evaluation/S_math.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace Result_Text {
 namespace {
 
+// A stored value that is not a number (a damaged file) was never a result: "-.-", as for
+// a figure not computed, never printf's "nan" or "-nan".
 std::string Format(const char* format, float value, bool nudged) {
+    if (std::isnan(value))
+        return "-.-";
     char text[64];
     std::snprintf(text, sizeof text, format, nudged ? S_math::Nudge(value) : double(value));
     return text;
@@ -16,6 +21,8 @@ std::string Format(const char* format, float value, bool nudged) {
 } // namespace
 
 std::string Strength(float value, bool nudged) {
+    if (std::isnan(value))
+        return "-.-";
     if (!(value >= 10.0f))
         return "<10.0";
     if (value > 60.0f)

@@ -4,7 +4,7 @@
 
 // How strengths and statistics become text everywhere they are shown. `nudged` applies the
 // display nudge (S_math) just before formatting; the "<10.0", ">60.0" and "-.-" choices always
-// look at the stored value itself.
+// look at the stored value itself. A value that is not a number shows as "-.-" by every rule.
 namespace Result_Text {
 
 std::string Strength(float value, bool nudged);    // "<10.0", ">60.0" or "%.1f"

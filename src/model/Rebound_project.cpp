@@ -154,6 +154,36 @@ bool Rebound_Project::Load(const std::filesystem::path& path) {
     }
 }
 
+void Rebound_Project::Take_Over_Loaded(Rebound_Project& loaded) {
+    Components.reserve(Components.size() + loaded.Components.size());
+    for (auto& component : loaded.Components)
+        Components.push_back(std::move(component));
+    loaded.Components.clear();
+    for (auto field : {&Rebound_Project::Project_Name,
+                       &Rebound_Project::Project_Address,
+                       &Rebound_Project::Constructor,
+                       &Rebound_Project::Construction_Date,
+                       &Rebound_Project::Agent_Unit,
+                       &Rebound_Project::Agent_Date,
+                       &Rebound_Project::Design_Unit,
+                       &Rebound_Project::Report_Date,
+                       &Rebound_Project::Supervision_Unit,
+                       &Rebound_Project::Report_Serial,
+                       &Rebound_Project::Monitor,
+                       &Rebound_Project::Examine_Serial,
+                       &Rebound_Project::Concrete_Producer,
+                       &Rebound_Project::Examine_Unit,
+                       &Rebound_Project::Examine_Unit_Address,
+                       &Rebound_Project::Unit_Certification_Serial,
+                       &Rebound_Project::Examine_Environment,
+                       &Rebound_Project::Examine_Reason,
+                       &Rebound_Project::Zip_Code,
+                       &Rebound_Project::Phone_No,
+                       &Rebound_Project::Fax_No})
+        this->*field = loaded.*field;
+    Architecture_Type = loaded.Architecture_Type;
+}
+
 bool Rebound_Project::Save(const std::filesystem::path& path) const {
     try {
         std::string bytes;
@@ -194,7 +224,12 @@ bool Import_Component_File(Rebound_Project& project, const std::filesystem::path
         report(Format_Message("构件文件[%s]打开失败！", display_name));
         return true;
     }
-    R_Component* component = project.New_Component();
+    // The component joins the project only once its file was read: a refused file adds nothing.
+    std::unique_ptr<R_Component> component;
+    try {
+        component = std::make_unique<R_Component>();
+    } catch (const std::bad_alloc&) {
+    }
     if (!component) {
         report(Gbk("构件新建失败！"));
         return false;
@@ -205,7 +240,15 @@ bool Import_Component_File(Rebound_Project& project, const std::filesystem::path
     } catch (...) {
         S_trace("component file import failed with an exception");
     }
-    if (!imported)
+    if (!imported) {
         report(Format_Message("构件文件[%s]导入失败！", display_name));
+        return true;
+    }
+    try {
+        project.Components.push_back(std::move(component));
+    } catch (const std::bad_alloc&) {
+        report(Gbk("构件新建失败！"));
+        return false;
+    }
     return true;
 }

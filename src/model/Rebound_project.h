@@ -29,6 +29,10 @@ public:
     // The project file. Load appends the file's components and replaces the details; a failed
     // Load keeps what was read. Save never leaves a damaged file in place of the previous one.
     bool Load(const std::filesystem::path& path);
+    // What a successful Load into a fresh project brings: its details replace these and its
+    // components move to the end of this list. Commands load into a fresh project and take it
+    // over only on success, so a damaged file changes nothing.
+    void Take_Over_Loaded(Rebound_Project& loaded);
     bool Save(const std::filesystem::path& path) const;
     bool Read(std::istream& in);
     bool Write(std::ostream& out) const;

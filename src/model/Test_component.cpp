@@ -87,11 +87,12 @@ void Encode_Test_Component(const _TESTCOMPONENT& r, Test_Component_Bytes& bytes)
 
 namespace {
 
-// Reads up to n bytes; running out of data is not a failure here.
-void Read_Available(std::istream& in, unsigned char* dst, std::size_t n) {
+// Reads up to n bytes; true when all n were there.
+bool Read_Available(std::istream& in, unsigned char* dst, std::size_t n) {
     if (!in)
-        return;
+        return n == 0;
     in.read(reinterpret_cast<char*>(dst), static_cast<std::streamsize>(n));
+    return static_cast<std::size_t>(in.gcount()) == n;
 }
 
 } // namespace
@@ -99,13 +100,16 @@ void Read_Available(std::istream& in, unsigned char* dst, std::size_t n) {
 bool Read_Test_Component(std::istream& in, _TESTCOMPONENT& record) {
     Test_Component_Bytes bytes{};
     // The head up to the area count, whose value decides whether the read goes on.
-    Read_Available(in, bytes.data(), 61);
+    bool whole = Read_Available(in, bytes.data(), 61);
     if (bytes[60] > _TESTCOMPONENT::Max_Areas)
         return false;
-    Read_Available(in, bytes.data() + 61, _TESTCOMPONENT::Head_Size - 61);
-    Read_Available(in, bytes.data() + _TESTCOMPONENT::Head_Size, std::size_t(_TESTAREA::Size) * bytes[60]);
+    whole = Read_Available(in, bytes.data() + 61, _TESTCOMPONENT::Head_Size - 61) && whole;
+    whole = Read_Available(in, bytes.data() + _TESTCOMPONENT::Head_Size,
+                           std::size_t(_TESTAREA::Size) * bytes[60]) &&
+            whole;
     Decode_Test_Component(bytes, record);
-    return true;
+    // A file that ends early is no record: importing one would add a blank or half-read component.
+    return whole;
 }
 
 bool Write_Test_Component(std::ostream& out, const _TESTCOMPONENT& record) {

@@ -56,8 +56,9 @@ void Encode_Test_Area(const _TESTAREA& area, unsigned char* bytes);
 void Decode_Test_Component(const Test_Component_Bytes& bytes, _TESTCOMPONENT& record);
 void Encode_Test_Component(const _TESTCOMPONENT& record, Test_Component_Bytes& bytes);
 
-// Reads a component file into a zeroed record. A short file is accepted (the missing tail stays
-// zero); an area count above 50 refuses the read.
+// Reads a component file into a zeroed record. An area count above 50 refuses the read; so does a
+// file that ends before its head and announced area elements, though the record then holds what
+// was there (the missing tail zero).
 bool Read_Test_Component(std::istream& in, _TESTCOMPONENT& record);
 // Writes the head and the used area elements, as the instrument exports them.
 bool Write_Test_Component(std::ostream& out, const _TESTCOMPONENT& record);

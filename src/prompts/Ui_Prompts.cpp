@@ -31,14 +31,20 @@ Ui_Prompts::Answer Ui_Prompts_Real::Question(const QString& caption, const QStri
                     Parent());
     box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
     box.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
-    if (with_cancel) box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+    if (with_cancel) {
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+    } else {
+        // Without a Cancel button Qt would take Esc and the close box for No; a hidden one takes
+        // them instead, so dismissing the box is told apart from answering it.
+        box.addButton(QMessageBox::Cancel)->hide();
+    }
     switch (box.exec()) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:
         return Answer::No;
     default:
-        return with_cancel ? Answer::Cancel : Answer::No;
+        return Answer::Cancel;
     }
 }
 

@@ -15,7 +15,8 @@ public:
 
     // A plain box with an OK button.
     virtual void Message(const QString& text) = 0;
-    // A question box with Yes/No, or Yes/No/Cancel when `with_cancel`.
+    // A question box with Yes/No, or Yes/No/Cancel when `with_cancel`. Dismissing it (Esc, the
+    // close box) answers Cancel in both kinds, never No: "no" is the user's word, not a default.
     virtual Answer Question(const QString& caption, const QString& text, bool with_cancel) = 0;
     // Chosen file names (empty when cancelled).
     virtual QStringList Open_File_Names(const QString& caption, const QString& filter, bool multiple) = 0;

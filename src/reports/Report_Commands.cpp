@@ -2,12 +2,12 @@
 
 #include "config/Rebound_tester_config.h"
 #include "model/Rebound_project.h"
+#include "prompts/Gbk_qt.h"
+#include "prompts/Ui_Prompts.h"
 #include "reports/Report_Feed.h"
 #include "reports/Report_Kit.h"
 #include "reports/Report_Print_Preview_Unit.h"
 #include "reports/Report_Template_Files.h"
-#include "prompts/Gbk_qt.h"
-#include "prompts/Ui_Prompts.h"
 
 #include <QPagedPaintDevice>
 
@@ -62,6 +62,7 @@ void Run_Reports(const Run& run, const std::function<bool()>& output) {
         if (!Load_Component_Template(run))
             return;
         run.Feed.Set_Report_Kind(Report_Feed::Component_Report);
+        run.Feed.Set_Batch(run.Batch);
         output();
         return;
     }
@@ -87,7 +88,8 @@ Run Window_Run(const Environment& env) {
                env.Preview.Grid_Report,
                env.Preview.Feed,
                [prompts](const QString& text) { prompts->Message(text); },
-               env.Store_Project_Info};
+               env.Store_Project_Info,
+               env.Batch};
 }
 
 } // namespace
@@ -111,7 +113,8 @@ void Print_Preview_ActExecute(const Environment& env) {
 }
 
 bool Render_Reports_Pdf(Rebound_Project& project, const Rebound_Tester_Config& config, const fs::path& pdf,
-                        bool tick_all, const std::function<void(const QString&)>& message) {
+                        bool tick_all, const std::function<void(const QString&)>& message,
+                        const std::optional<Batch_Report_Texts>& batch) {
     if (tick_all) {
         for (int i = 0; i < project.Components_Number(); ++i)
             project.Get_Component(i)->Set_Checked(true);
@@ -120,7 +123,7 @@ bool Render_Reports_Pdf(Rebound_Project& project, const Rebound_Tester_Config& c
     Report_Feed feed;
     kit.Set_Fetch_Record([&feed](bool& end) { feed.Grid_ReportFetchRecord(end); });
     kit.Set_Fetch_Begin([&feed] { feed.Reset_Counter(); });
-    Run run{project, config, kit, feed, message, {}};
+    Run run{project, config, kit, feed, message, {}, batch};
     bool written = false;
     bool saved = Report_Kit::Write_Pdf(pdf, [&](QPagedPaintDevice& device, QPainter& painter) {
         bool ok = true;

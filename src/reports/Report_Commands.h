@@ -1,9 +1,12 @@
 #pragma once
 
+#include "evaluation/Batch_evaluation.h"
+
 #include <QString>
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 class Rebound_Project;
 class Rebound_Tester_Config;
@@ -23,6 +26,8 @@ struct Environment {
     Ui_Prompts& Prompts;
     TReport_Print_Preview& Preview;
     std::function<void()> Store_Project_Info;
+    // The batch figures while the batch box is ticked: the component report carries them.
+    std::optional<Batch_Report_Texts> Batch = std::nullopt;
 };
 
 void Print_ActExecute(const Environment& env);
@@ -38,6 +43,7 @@ struct Run {
     Report_Feed& Feed;
     std::function<void(const QString&)> Message;
     std::function<void()> Store_Project_Info;
+    std::optional<Batch_Report_Texts> Batch = std::nullopt;
 };
 void Run_Reports(const Run& run, const std::function<bool()>& output);
 
@@ -46,10 +52,12 @@ bool Load_Component_Template(const Run& run);
 bool Load_Area_Template(const Run& run);
 
 // Headless: every report the configured selection names, one after another in one PDF file.
-// With `tick_all` every component is ticked first. False when nothing was written. Needs a
-// QGuiApplication (the "offscreen" platform will do) for fonts and layout.
+// With `tick_all` every component is ticked first; `batch` is fed as the window feeds its batch
+// figures. False when nothing was written. Needs a QGuiApplication (the "offscreen" platform will
+// do) for fonts and layout.
 bool Render_Reports_Pdf(Rebound_Project& project, const Rebound_Tester_Config& config,
                         const std::filesystem::path& pdf, bool tick_all,
-                        const std::function<void(const QString&)>& message);
+                        const std::function<void(const QString&)>& message,
+                        const std::optional<Batch_Report_Texts>& batch = std::nullopt);
 
 } // namespace Report_Commands

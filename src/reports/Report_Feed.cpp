@@ -3,8 +3,8 @@
 #include "evaluation/Result_text.h"
 #include "model/Labels.h"
 #include "model/Rebound_project.h"
-#include "reports/Report_Field.h"
 #include "prompts/Gbk_qt.h"
+#include "reports/Report_Field.h"
 
 #include <algorithm>
 
@@ -54,8 +54,10 @@ bool Report_Feed::Fetch_Component_Record() {
     if (Fields[F::Serial])
         Fields[F::Serial]->Set_Integer(p + 1);
     // The project fields go with the first record after a reset only.
-    if (!Fed_Since_Reset)
+    if (!Fed_Since_Reset) {
         Fill_Project_Fields();
+        Fill_Batch_Fields();
+    }
     Fed_Since_Reset = true;
     return true;
 }
@@ -95,6 +97,19 @@ void Report_Feed::Fill_Project_Fields() {
     Set_Gbk(F::Zip_Code, p.Zip_Code.str());
     Set_Gbk(F::Phone_No, p.Phone_No.str());
     Set_Gbk(F::Fax_No, p.Fax_No.str());
+}
+
+void Report_Feed::Fill_Batch_Fields() {
+    const Batch_Report_Texts none;
+    const Batch_Report_Texts& b = Batch ? *Batch : none;
+    Set_Gbk(F::Batch_Areas, b.Areas);
+    Set_Gbk(F::Batch_Components, b.Components);
+    Set_Gbk(F::Batch_Strength_Avg, b.Avg);
+    Set_Gbk(F::Batch_Strength_Sd, b.Sd);
+    Set_Gbk(F::Batch_Strength_Min, b.Min);
+    Set_Gbk(F::Batch_Strength_E, b.E);
+    Set_Gbk(F::Batch_Strength_Grade, b.Grade);
+    Set_Gbk(F::Batch_Notes, b.Notes);
 }
 
 void Report_Feed::Fill_Component_Fields(const R_Component& c) {

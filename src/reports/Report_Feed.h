@@ -1,6 +1,9 @@
 #pragma once
 
+#include "evaluation/Batch_evaluation.h"
 #include "reports/Report_Fields.h"
+
+#include <optional>
 
 class R_Component;
 class Rebound_Project;
@@ -13,11 +16,14 @@ public:
     enum Kind { Area_Report = 0, Component_Report = 1 };
 
     void Set_Project(const Rebound_Project* project) { Project = project; }
-    // Binds the 47 slots to a freshly loaded template and resets the counter.
+    // Binds the slots to a freshly loaded template and resets the counter.
     void Bind_Fields(Report_Kit& kit);
     void Unbind() { Fields.Clear(); }
     void Set_Report_Kind(int kind);
     void Set_Component(const R_Component* component);
+    // The batch figures a component report carries (the batch box ticked), or none: the batch
+    // fields are then empty.
+    void Set_Batch(std::optional<Batch_Report_Texts> batch) { Batch = std::move(batch); }
     void Reset_Counter() {
         Record_Counter = 0;
         Fed_Since_Reset = false;
@@ -33,6 +39,7 @@ private:
     bool Fetch_Component_Record();
     bool Fetch_Area_Record();
     void Fill_Project_Fields();
+    void Fill_Batch_Fields();
     void Fill_Component_Fields(const R_Component& component);
     void Fill_Area_Fields(const R_Component& component, unsigned index);
     void Set(int index, const QString& text);
@@ -44,4 +51,5 @@ private:
     bool Fed_Since_Reset = false;
     int32_t Report_Kind = Component_Report;
     const R_Component* Current_Component = nullptr;
+    std::optional<Batch_Report_Texts> Batch;
 };

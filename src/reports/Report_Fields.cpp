@@ -5,7 +5,7 @@
 namespace Report_Fields {
 
 const QString& Field_Name(int index) {
-    static const std::array<QString, Count> names = {
+    static const std::array<QString, Batch_Areas> names = {
         QStringLiteral("工程名称"),       QStringLiteral("工程地址"),     QStringLiteral("施工单位"),
         QStringLiteral("施工日期"),       QStringLiteral("委托单位"),     QStringLiteral("委托日期"),
         QStringLiteral("设计单位"),       QStringLiteral("报告日期"),     QStringLiteral("监理单位"),
@@ -23,6 +23,15 @@ const QString& Field_Name(int index) {
         QStringLiteral("碳化深度"),       QStringLiteral("弹击角度"),     QStringLiteral("弹击面"),
         QStringLiteral("平均回弹值"),     QStringLiteral("修正后强度"),
     };
+    // The batch's, for a component report while the batch box is ticked.
+    static const std::array<QString, Count - Batch_Areas> batch_names = {
+        QStringLiteral("批测区数"),         QStringLiteral("批构件数"),
+        QStringLiteral("批测区强度平均值"), QStringLiteral("批测区强度标准差"),
+        QStringLiteral("批测区强度最小值"), QStringLiteral("批构件强度推定值"),
+        QStringLiteral("批强度等级"),       QStringLiteral("批量评定说明"),
+    };
+    if (index >= Batch_Areas)
+        return batch_names[static_cast<std::size_t>(index - Batch_Areas)];
     return names[static_cast<std::size_t>(index)];
 }
 

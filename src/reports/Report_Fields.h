@@ -7,7 +7,8 @@
 class Report_Field;
 class Report_Kit;
 
-// The 47 field names a template may use, in their fixed order.
+// The field names a template may use, in their fixed order: the 47 of every report, then the
+// batch's, filled in a component report while the batch box is ticked.
 namespace Report_Fields {
 
 enum Index {
@@ -58,10 +59,19 @@ enum Index {
     Side,
     Rebound_Avg,
     Strength_Corrected,
+    Batch_Areas,
+    Batch_Components,
+    Batch_Strength_Avg,
+    Batch_Strength_Sd,
+    Batch_Strength_Min,
+    Batch_Strength_E,
+    Batch_Strength_Grade,
+    Batch_Notes,
     Count
 };
 
-static_assert(Count == 47);
+static_assert(Strength_Corrected == 46, "the first 47 fields keep their order");
+static_assert(Count == 55);
 
 // The template name of a field, e.g. "工程名称" for Project_Name.
 const QString& Field_Name(int index);
@@ -72,7 +82,7 @@ const QString& Field_Name(int index);
 struct tagGrid_Report_Field {
     std::array<Report_Field*, Report_Fields::Count> Slots{};
 
-    // Asks the kit for each of the 47 names.
+    // Asks the kit for each of the names.
     void Bind(Report_Kit& kit);
     void Clear() { Slots.fill(nullptr); }
     Report_Field* operator[](int index) const { return Slots[static_cast<std::size_t>(index)]; }

@@ -4,6 +4,7 @@
 #include "prompts/Ui_Prompts.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -54,6 +55,9 @@ void TReport_Print_Preview::Export_Pdf_ActExecute() {
     QString name = prompts.Save_File_Name(QStringLiteral("导出PDF"), QStringLiteral("PDF文件(*.pdf)|*.pdf"));
     if (name.isEmpty())
         return;
+    // A name without an extension gets one, as a project's gets ".prj".
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".pdf");
     std::filesystem::path path(name.toStdU16String());
     std::error_code ec;
     if (std::filesystem::exists(path, ec) &&

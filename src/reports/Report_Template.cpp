@@ -20,6 +20,61 @@ const QRegularExpression& Field_Pattern() {
     return pattern;
 }
 
+// An optional section, printed only when its field is not empty: <!--if 字段名-->…<!--/if-->.
+const QString If_Close = QStringLiteral("<!--/if-->");
+
+const QRegularExpression& If_Open_Pattern() {
+    static const QRegularExpression pattern(QStringLiteral("<!--if\\s+([^{}<>]{1,64}?)\\s*-->"));
+    return pattern;
+}
+
+// Sections must close within the part they open in, and do not nest. Their field names join
+// the template's, so the feed fills them even when the section holds no {{field}} of its own.
+bool Check_Sections(const QString& part, QStringList& names, QString* error) {
+    qsizetype at = 0;
+    for (;;) {
+        const auto open = If_Open_Pattern().match(part, at);
+        const qsizetype close = part.indexOf(If_Close, at);
+        if (!open.hasMatch() || (close >= 0 && close < open.capturedStart())) {
+            if (close < 0)
+                return true;
+            if (error)
+                *error = If_Close + QStringLiteral(" without <!--if name-->");
+            return false;
+        }
+        const auto next = If_Open_Pattern().match(part, open.capturedEnd());
+        if (close < 0 || (next.hasMatch() && next.capturedStart() < close)) {
+            if (error)
+                *error = open.captured(0) + QStringLiteral(" must be closed by ") + If_Close +
+                         QStringLiteral(" before another section and in the same part");
+            return false;
+        }
+        if (!names.contains(open.captured(1)))
+            names << open.captured(1);
+        at = close + If_Close.size();
+    }
+}
+
+QString Resolve_Sections(const QString& html, const Report_Template::Values& values) {
+    if (!html.contains(QStringLiteral("<!--if")))
+        return html;
+    QString out;
+    qsizetype at = 0;
+    for (;;) {
+        const auto open = If_Open_Pattern().match(html, at);
+        if (!open.hasMatch())
+            break;
+        const qsizetype close = html.indexOf(If_Close, open.capturedEnd());
+        if (close < 0)
+            break; // Parse refuses such text
+        out += html.mid(at, open.capturedStart() - at);
+        if (!values.value(open.captured(1)).isEmpty())
+            out += html.mid(open.capturedEnd(), close - open.capturedEnd());
+        at = close + If_Close.size();
+    }
+    return out + html.mid(at);
+}
+
 bool Holds_Marker(const QString& part) {
     for (const QString* m :
          {&Header_Open, &Header_Close, &Footer_Open, &Footer_Close, &Band_Open, &Band_Close}) {
@@ -92,6 +147,10 @@ bool Report_Template::Parse(const QByteArray& utf8, QString* error) {
     After_Band = Has_Band ? text.mid(at) : QString();
     Styles = Collect_Styles(text);
     for (const QString* part : {&Page_Header, &Before_Band, &Band, &After_Band, &Page_Footer}) {
+        if (!Check_Sections(*part, Names, error)) {
+            *this = Report_Template();
+            return false;
+        }
         for (auto it = Field_Pattern().globalMatch(*part); it.hasNext();) {
             QString name = it.next().captured(1);
             if (name != Page_Number_Field && name != Page_Count_Field && !Names.contains(name))
@@ -101,7 +160,8 @@ bool Report_Template::Parse(const QByteArray& utf8, QString* error) {
     return true;
 }
 
-QString Report_Template::Fill(const QString& html, const Values& values) {
+QString Report_Template::Fill(const QString& section_html, const Values& values) {
+    const QString html = Resolve_Sections(section_html, values);
     QString out;
     qsizetype last = 0;
     for (auto it = Field_Pattern().globalMatch(html); it.hasNext();) {

@@ -5,7 +5,8 @@
 #include <QStringList>
 
 // A report template split into its parts: the page header and footer repeated on every page, and
-// the body with its one detail band repeated once per record. Texts are HTML with {{name}} fields.
+// the body with its one detail band repeated once per record. Texts are HTML with {{name}} fields
+// and optional sections <!--if name-->…<!--/if-->, printed only when that field is not empty.
 class Report_Template {
 public:
     // Names that the page painter fills per page instead of the feed.
@@ -13,7 +14,7 @@ public:
     static const QString Page_Count_Field;  // "总页数"
 
     // Parses UTF-8 template text. False (with a reason in `error`) for text that is not UTF-8
-    // or whose band markers are unbalanced, repeated or out of place.
+    // or whose band or section markers are unbalanced, repeated, nested or out of place.
     bool Parse(const QByteArray& utf8, QString* error);
 
     const QStringList& Field_Names() const { return Names; }
@@ -27,7 +28,8 @@ public:
     QString Compose_Header(const Values& first, int page, int pages) const;
     QString Compose_Footer(const Values& first, int page, int pages) const;
 
-    // Replaces every {{name}} by its value, HTML-escaped; unknown names give an empty text.
+    // Drops the sections whose field is empty, then replaces every {{name}} by its value,
+    // HTML-escaped; unknown names give an empty text.
     static QString Fill(const QString& html, const Values& values);
 
 private:

@@ -59,6 +59,22 @@ void Print_Batch(const Tool_Context& tool, const Batch_Result& r, bool any_ticke
     } else {
         json.Null();
     }
+    json.Key("checks");
+    if (done) {
+        json.Begin_Object();
+        json.Key("individual");
+        json.Bool(r.Checks.Individual);
+        json.Key("few_components");
+        json.Bool(r.Checks.Few_Components);
+        json.Key("messages");
+        json.Begin_Array();
+        for (const std::string& m : r.Checks.Messages)
+            json.Gbk_String(m);
+        json.End_Array();
+        json.End_Object();
+    } else {
+        json.Null();
+    }
     json.End_Object();
     json.End_Object();
     tool.Out << '\n';

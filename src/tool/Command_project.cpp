@@ -4,6 +4,7 @@
 #include "curves/Strength_curve2.h"
 #include "evaluation/Caculate2.h"
 #include "evaluation/Component_evaluation.h"
+#include "evaluation/Curve_range.h"
 #include "model/Rebound_project.h"
 #include "tool/Commands.h"
 #include "tool/Json_writer.h"
@@ -88,15 +89,28 @@ int Run_Evaluate(const Tool_Context& tool, const Tool_Args& args) {
     bool ok = Read_Input_Files(project, args.Positional, tool);
     Curve_Cache curves(Tool_Curve_Dir(args));
     std::vector<std::optional<std::string>> messages;
+    std::vector<std::vector<std::string>> warnings;
     for (int i = 0; i < project.Components_Number(); ++i) {
-        messages.push_back(Evaluate_Component(*project.Get_Component(i), curves, Engine()));
+        R_Component& component = *project.Get_Component(i);
+        messages.push_back(Evaluate_Component(component, curves, Engine()));
+        warnings.emplace_back();
         if (messages.back()) {
             tool.Message(*messages.back());
             ok = false;
+            continue;
         }
+        std::string unused;
+        const Strength_Curve2* curve = curves.Find(component.Curve_File.str(), unused); // the one just used
+        if (!Curve_Range::Flagged_Areas(component, curve).empty())
+            warnings.back().push_back(Curve_Range::Warning_Text());
     }
-    if (args.Has("--save") && !Save_Project(tool, project, args.Value("--save")))
-        ok = false;
+    const bool all_read = ok;
+    if (args.Has("--save")) {
+        if (!all_read)
+            tool.Error(Nothing_Written("evaluate", args.Value("--save")));
+        else if (!Save_Project(tool, project, args.Value("--save")))
+            ok = false;
+    }
     Print_Project(tool, project, [&](Json_Writer& json, int i) {
         json.Key("message");
         if (messages[std::size_t(i)])
@@ -105,6 +119,11 @@ int Run_Evaluate(const Tool_Context& tool, const Tool_Args& args) {
             json.Null();
         json.Key("text");
         Write_Texts(json, *project.Get_Component(i));
+        json.Key("warnings");
+        json.Begin_Array();
+        for (const std::string& w : warnings[std::size_t(i)])
+            json.Gbk_String(w);
+        json.End_Array();
     });
     return ok ? Exit_Ok : Exit_Failed;
 }
@@ -123,7 +142,10 @@ int Run_Import(const Tool_Context& tool, const Tool_Args& args) {
     Rebound_Project project;
     bool ok = Read_Input_Files(project, args.Positional, tool);
     std::error_code ec;
-    if (project.Components_Number() > 0 && fs::exists(Path_From_Arg(out), ec) && !args.Has("--force")) {
+    if (!ok) {
+        tool.Error(Nothing_Written("import", out));
+    } else if (project.Components_Number() > 0 && fs::exists(Path_From_Arg(out), ec) &&
+               !args.Has("--force")) {
         tool.Error("import: '" + out + "' exists; add --force to replace it");
         ok = false;
     } else if (!Save_Project(tool, project, out)) {

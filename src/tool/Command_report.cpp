@@ -1,12 +1,15 @@
 // report: the configured reports of the given files, rendered to one PDF as the print command
-// would print them.
+// would print them, with the batch block when asked.
 
 #include "config/Rebound_tester_config.h"
+#include "curves/Strength_curve2.h"
+#include "evaluation/Batch_evaluation.h"
+#include "evaluation/Caculate2.h"
 #include "model/Rebound_project.h"
+#include "prompts/Gbk_qt.h"
 #include "reports/Report_Commands.h"
 #include "tool/Commands.h"
 #include "tool/Json_writer.h"
-#include "prompts/Gbk_qt.h"
 
 #include <QGuiApplication>
 
@@ -45,17 +48,42 @@ int Run_Report(const Tool_Context& tool, const Tool_Args& args) {
     if (!Check_Input_Files(args.Positional, error))
         return Report_Usage(tool, error);
     Rebound_Project project;
-    bool ok = Read_Input_Files(project, args.Positional, tool);
+    if (!Read_Input_Files(project, args.Positional, tool)) {
+        tool.Error(Nothing_Written("report", pdf));
+        return Exit_Failed;
+    }
+    bool ok = true;
     // The settings as the program would read them, without writing a settings file of our own.
     Rebound_Tester_Config& config = Config();
     std::error_code ec;
     if (fs::exists(config.Config_File, ec))
         config.Load_Config();
+    std::optional<Batch_Report_Texts> batch;
+    if (args.Has("--batch")) {
+        if (args.Has("--all")) {
+            for (auto& c : project.Components)
+                c->Set_Checked(true);
+        }
+        Strength_Curve2 curve;
+        // The small-batch question is answered Yes and shown, as batch does.
+        auto yes = [&tool](const std::string& question) {
+            tool.Message(question);
+            return true;
+        };
+        const Batch_Result result = Run_Batch(project, Tool_Curve_Dir(args), yes, Engine(), curve);
+        if (result.Outcome == Batch_Outcome::Done) {
+            batch = Batch_Report(result);
+        } else {
+            if (result.Message)
+                tool.Message(*result.Message);
+            ok = false;
+        }
+    }
     auto app = Headless_Application();
     const fs::path target = Path_From_Arg(pdf);
     if (!Report_Commands::Render_Reports_Pdf(
             project, config, target, args.Has("--all"),
-            [&tool](const QString& text) { tool.Message(Gbk_From_Qt(text)); })) {
+            [&tool](const QString& text) { tool.Message(Gbk_From_Qt(text)); }, batch)) {
         tool.Error("report: nothing written to '" + pdf + "'");
         return Exit_Failed;
     }

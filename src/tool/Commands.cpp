@@ -21,23 +21,25 @@ const std::vector<Tool_Command>& Tool_Commands() {
          "evaluate every component as the calculate command does",
          "usage: qx580-tool evaluate [--home DIR] [--curve-dir DIR] [--save OUT.prj] FILE...\n"
          "  Reads the files as dump does, evaluates every component in order with its curve from\n"
-         "  DIR/curve (or --curve-dir) and prints the project with \"message\" and \"text\" per\n"
-         "  component. --save writes the evaluated project.\n",
+         "  DIR/curve (or --curve-dir) and prints the project with \"message\", \"text\" and\n"
+         "  \"warnings\" (areas outside what the curve converts) per component. --save writes the\n"
+         "  evaluated project; when any input file fails, nothing is written and an existing OUT\n"
+         "  stays as it was.\n",
          {Home, Help, Curve_Dir, {"--save", nullptr, true}},
          Run_Evaluate},
         {"batch",
          "evaluate the ticked components as one batch",
          "usage: qx580-tool batch [--home DIR] [--curve-dir DIR] [--all] FILE...\n"
          "  Pools the areas of the ticked components (every component with --all) and prints\n"
-         "  {\"batch\": {...}} with the status-strip texts. The question for fewer than 5 areas is\n"
-         "  answered Yes and written to standard error.\n",
+         "  {\"batch\": {...}} with the status-strip texts and the JGJ/T23-2011 \"checks\". The\n"
+         "  question for fewer than 5 areas is answered Yes and written to standard error.\n",
          {Home, Help, Curve_Dir, {"--all", nullptr, false}},
          Run_Batch_Command},
         {"import",
          "import component files into a new project file",
          "usage: qx580-tool import [--home DIR] --out OUT.prj [--force] FILE.cmp...\n"
          "  Imports the component files and saves the project; an existing OUT is replaced only\n"
-         "  with --force.\n",
+         "  with --force. When any input file fails, nothing is written and OUT stays as it was.\n",
          {Home, Help, {"--out", "-o", true}, {"--force", nullptr, false}},
          Run_Import},
         {"make-curve",
@@ -69,14 +71,37 @@ const std::vector<Tool_Command>& Tool_Commands() {
          Run_Make_Cmp},
         {"report",
          "render the configured reports to one PDF file",
-         "usage: qx580-tool report [--home DIR] --pdf OUT.pdf [--all] FILE...\n"
+         "usage: qx580-tool report [--home DIR] [--curve-dir DIR] --pdf OUT.pdf [--all] [--batch]\n"
+         "         FILE...\n"
          "  Reads the files as dump does and renders what the print command would print: the\n"
          "  component report of the ticked components, or one area report per ticked component\n"
          "  (Setting/Config.ini below the home directory chooses, with the templates of\n"
-         "  Report/构件 and Report/测区). --all ticks every component first. The print command's\n"
-         "  messages go to standard error.\n",
-         {Home, Help, {"--pdf", nullptr, true}, {"--all", nullptr, false}},
+         "  Report/构件 and Report/测区). --all ticks every component first. --batch evaluates the\n"
+         "  ticked components as one batch (as batch does) and gives its figures and checks to the\n"
+         "  component report, as the window does with its batch box ticked; a batch that stops is\n"
+         "  reported and the report is rendered without it (exit 1). The print command's\n"
+         "  messages go to standard error. When any input file fails, no PDF is written and an\n"
+         "  existing OUT stays as it was.\n",
+         {Home,
+          Help,
+          Curve_Dir,
+          {"--pdf", nullptr, true},
+          {"--all", nullptr, false},
+          {"--batch", nullptr, false}},
          Run_Report},
+        {"export",
+         "write the project to one Excel workbook (*.xlsx)",
+         "usage: qx580-tool export [--home DIR] [--curve-dir DIR] --xlsx OUT.xlsx [--force] [--batch] [--all]\n"
+         "         FILE...\n"
+         "  Reads the files as dump does and writes the sheets 工程信息, 构件汇总 and 测区明细 as the\n"
+         "  window shows the project (components never evaluated have empty result cells). --batch\n"
+         "  adds 批量评定: the ticked components as one batch, as the batch box gives it (the question\n"
+         "  for fewer than 5 areas is answered Yes and written to standard error). --all ticks every\n"
+         "  component first. An existing OUT is replaced only with --force; when any file cannot be\n"
+         "  read, or the batch stops, nothing is written.\n",
+         {Home, Help, Curve_Dir, {"--xlsx", nullptr, true}, {"--force", nullptr, false},
+          {"--batch", nullptr, false}, {"--all", nullptr, false}},
+         Run_Export},
     };
     return commands;
 }

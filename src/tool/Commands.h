@@ -26,3 +26,4 @@ int Run_Import(const Tool_Context& tool, const Tool_Args& args);
 int Run_Make_Curve(const Tool_Context& tool, const Tool_Args& args);
 int Run_Make_Cmp(const Tool_Context& tool, const Tool_Args& args);
 int Run_Report(const Tool_Context& tool, const Tool_Args& args);
+int Run_Export(const Tool_Context& tool, const Tool_Args& args);

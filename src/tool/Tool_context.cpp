@@ -28,6 +28,10 @@ void Tool_Context::Error(const std::string& utf8) const {
     Err << "qx580-tool: " << utf8 << '\n';
 }
 
+std::string Nothing_Written(const std::string& command, const std::string& out) {
+    return command + ": an input file failed; nothing written to '" + out + "'";
+}
+
 std::filesystem::path Path_From_Arg(const std::string& arg) {
     return std::filesystem::path(std::u8string(arg.begin(), arg.end()));
 }
@@ -53,7 +57,11 @@ bool Read_Input_Files(Rebound_Project& project, const std::vector<std::string>& 
     for (const std::string& f : files) {
         const std::string gbk_name = Utf8_To_Gbk(f);
         if (Lower_Extension(f) == ".prj") {
-            if (!project.Load(Path_From_Arg(f))) {
+            // Read into a fresh project and take it over whole: nothing of a damaged file is kept.
+            Rebound_Project loaded;
+            if (loaded.Load(Path_From_Arg(f))) {
+                project.Take_Over_Loaded(loaded);
+            } else {
                 tool.Message(With_Name("工程文件[%s]导入失败！", gbk_name));
                 all_read = false;
             }

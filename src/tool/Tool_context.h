@@ -22,6 +22,9 @@ struct Tool_Context {
 // A path from a command-line argument (UTF-8).
 std::filesystem::path Path_From_Arg(const std::string& arg);
 
+// Said when an output file is not written because an input failed (UTF-8).
+std::string Nothing_Written(const std::string& command, const std::string& out);
+
 // Exit statuses.
 constexpr int Exit_Ok = 0;
 constexpr int Exit_Failed = 1;
@@ -34,6 +37,7 @@ std::string Lower_Extension(const std::string& file);
 bool Check_Input_Files(const std::vector<std::string>& files, std::string& error);
 
 // Reads the files into the project as the window would: a *.prj by Load (appending), a *.cmp by
-// the per-file import. Returns false when any file failed; its message went to standard error.
+// the per-file import; a file that fails adds nothing. Returns false when any file failed; its
+// message went to standard error, and the caller then writes no output file.
 bool Read_Input_Files(Rebound_Project& project, const std::vector<std::string>& files,
                       const Tool_Context& tool);

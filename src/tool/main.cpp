@@ -1,5 +1,6 @@
 #include "config/Rebound_tester_config.h"
 #include "tool/Commands.h"
+#include "util/File_helpers.h"
 
 #include <cstring>
 #include <iostream>
@@ -13,7 +14,10 @@ void Print_Help(std::ostream& out) {
            "The QX580 rebound analysis without its window: the same records, files and evaluation.\n"
            "Without --home the home directory (curve/, Report/, Setting/) is the current directory.\n"
            "JSON goes to standard output (UTF-8); the messages the window would show go to\n"
-           "standard error. Exit status: 0 done, 1 a file or an evaluation failed, 2 usage error.\n\n"
+           "standard error. Exit status: 0 done, 1 a file or an evaluation failed, 2 usage error.\n"
+           "A command that writes a file (evaluate --save, import --out, report --pdf, export --xlsx)\n"
+           "writes nothing when any input file failed, and leaves an existing file of that name as it\n"
+           "was.\n\n"
            "commands:\n";
     for (const Tool_Command& c : Tool_Commands()) {
         std::string name = c.Name;
@@ -39,6 +43,7 @@ const Tool_Command* Find_Command(const std::string& name) {
 } // namespace
 
 int main(int argc, char** argv) {
+    Let_Oversized_Writes_Fail();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string home;
     std::size_t at = 0;

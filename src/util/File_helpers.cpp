@@ -14,6 +14,15 @@
 #include <unistd.h>
 #endif
 
+#include <cerrno>
+#include <csignal>
+#ifdef _WIN32
+// _wopen and its flags, for creating a temporary exclusively.
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#endif
+
 namespace fs = std::filesystem;
 
 fs::path Path_From_Gbk(std::string_view gbk) {
@@ -134,20 +143,39 @@ bool Flush_To_Disk(const fs::path& file) {
 
 namespace {
 
-// A fresh name beside the target; empty when none is free. The name is built on the path itself so
-// that a non-ASCII target name survives on every platform.
+// Creates `temp` only when no entry of that name exists, so two writers never share a temporary
+// and an entry that appeared meanwhile (a file, a link) is never written through.
+bool Create_Exclusive(const fs::path& temp) {
+#ifndef _WIN32
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+#else
+    // The Windows equivalent of O_EXCL: _O_CREAT | _O_EXCL on the wide name.
+    int fd = ::_wopen(temp.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0)
+        return false;
+    ::_close(fd);
+    return true;
+#endif
+}
+
+// A fresh, short name beside the target, already created; empty when none could be made. Short
+// whatever the target's length, so a target of a name near the system's limit can still be written;
+// it starts with a dot so that folder listings (the curve list) pass over it.
 fs::path Temporary_Beside(const fs::path& target) {
     fs::path folder = target.parent_path();
     if (folder.empty())
         folder = ".";
     std::random_device rd;
-    std::error_code ec;
     for (int attempt = 0; attempt < 64; ++attempt) {
-        fs::path name = target.filename();
-        name += ".tmp" + std::to_string(rd() % 1000000);
-        fs::path temp = folder / name;
-        if (!fs::exists(temp, ec) && !ec)
+        fs::path temp = folder / (".qx580-" + std::to_string(100000 + rd() % 900000) + ".tmp");
+        if (Create_Exclusive(temp))
             return temp;
+        if (errno != EEXIST)
+            return {};
     }
     return {};
 }
@@ -188,4 +216,45 @@ bool Write_File_Atomic(const fs::path& target, const std::function<bool(std::ost
     return ok;
 } catch (...) {
     return false;
+}
+
+bool Write_File_Atomic_Named(const fs::path& target,
+                             const std::function<bool(const fs::path& temp)>& writer) try {
+    // A library writing by name reports a missing folder only after all its work, and loudly.
+    std::error_code ec;
+    const fs::path folder = target.parent_path();
+    if (target.filename().empty() || fs::is_directory(target, ec) ||
+        (!folder.empty() && !fs::is_directory(folder, ec)))
+        return false;
+    // The writer fills a scratch file beside the target; the one replacing step then copies it in,
+    // so the target is replaced exactly as every other save replaces its file.
+    const fs::path scratch = Temporary_Beside(target);
+    if (scratch.empty())
+        return false;
+    // The name is reserved; the library makes the file itself, so that "it made its file" tells.
+    fs::remove(scratch, ec);
+    bool ok = false;
+    try {
+        ok = writer(scratch) && fs::is_regular_file(scratch, ec);
+        if (ok) {
+            std::ifstream in(scratch, std::ios::binary);
+            const bool empty = fs::file_size(scratch, ec) == 0;
+            ok = in && !ec && Write_File_Atomic(target, [&](std::ostream& out) {
+                     return empty || bool(out << in.rdbuf());
+                 });
+        }
+    } catch (...) {
+        ok = false;
+    }
+    fs::remove(scratch, ec);
+    return ok;
+} catch (...) {
+    return false;
+}
+
+void Let_Oversized_Writes_Fail() {
+#ifndef _WIN32
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+    // Windows has no file-size signal: a write past a quota simply fails there.
 }

@@ -11,6 +11,10 @@
 std::filesystem::path Path_From_Gbk(std::string_view gbk);
 std::string Gbk_From_Path(const std::filesystem::path& path);
 
+// Called first by every program: a write past the file-size limit (ulimit -f) then fails and is
+// reported like any other failed write, instead of the process being killed by SIGXFSZ.
+void Let_Oversized_Writes_Fail();
+
 // True for a bare file name: not empty, no separator, no drive, not "." or "..", not absolute; nor
 // a name no Windows file can have (control characters, *?"<>|, device names such as "CON.CUR").
 // Names from records and settings must pass this before they are looked up. The name is UTF-8:
@@ -32,3 +36,8 @@ std::optional<std::filesystem::path> Find_Plain_File(const std::filesystem::path
 // Writes through a temporary file in the target's folder, flushed and renamed over the target,
 // so the previous file survives any failure. The writer returns false to abandon the write.
 bool Write_File_Atomic(const std::filesystem::path& target, const std::function<bool(std::ostream&)>& writer);
+
+// The same for a writer that opens the file itself by name (a library that takes a file name):
+// `writer` creates and fills the temporary file at the path it is given.
+bool Write_File_Atomic_Named(const std::filesystem::path& target,
+                             const std::function<bool(const std::filesystem::path& temp)>& writer);

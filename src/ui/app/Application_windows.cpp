@@ -1,17 +1,18 @@
 #include "ui/app/Application_windows.h"
 
 #include "config/Rebound_tester_config.h"
+#include "prompts/Ui_Prompts.h"
 #include "reports/Report_Commands.h"
 #include "reports/Report_Print_Preview_Unit.h"
 #include "reports/Report_Setting_Form_Unit.h"
-#include "ui/dialogs/About_Form_Unit.h"
-#include "ui/main_window/Main_Form_Unit.h"
 #include "ui/curve_editor/Modify_Strength_Curve_Form_Unit.h"
+#include "ui/curve_editor/Strength_Curve_Config_Form_Unit.h"
+#include "ui/dialogs/About_Form_Unit.h"
 #include "ui/dialogs/Permission_Setting_Form_Unit.h"
 #include "ui/dialogs/Project_Info_Form_Unit.h"
 #include "ui/dialogs/Select_Print_Template_Form_Unit.h"
-#include "ui/curve_editor/Strength_Curve_Config_Form_Unit.h"
-#include "prompts/Ui_Prompts.h"
+#include "ui/dialogs/User_Guide_Form.h"
+#include "ui/main_window/Main_Form_Unit.h"
 
 Application_Windows::Application_Windows() {
     Main_Form = std::make_unique<TMain_Form>();
@@ -27,6 +28,7 @@ Application_Windows::Application_Windows() {
     Permission_Setting_Form = std::make_unique<TPermission_Setting_Form>(owner);
     Select_Print_Template_Form = std::make_unique<TSelect_Print_Template_Form>(owner);
     Report_Setting_Form = std::make_unique<TReport_Setting_Form>(Config(), owner);
+    User_Guide_Form = std::make_unique<TUser_Guide_Form>(owner);
 
     TMain_Form* form = Main_Form.get();
     form->Set_About_Form(About_Form.get());
@@ -34,10 +36,15 @@ Application_Windows::Application_Windows() {
     form->Set_Permission_Form(Permission_Setting_Form.get());
     form->Modify_Strength_Curve_Hook = [this] { Modify_Strength_Curve_Form->exec(); };
     form->Report_Setting_Hook = [this] { Report_Setting_Form->exec(); };
+    form->User_Guide_Hook = [this] { User_Guide_Form->Show_Guide(); };
     form->Report_Setting_Init_Hook = [this] { Report_Setting_Form->Initialise(); };
     form->Print_Hook = [this, form](bool preview) {
-        const Report_Commands::Environment env{form->Project(), Config(), Ui_Prompts::Get(),
-                                               *Report_Print_Preview, [form] { form->Store_Project_Info(); }};
+        const Report_Commands::Environment env{form->Project(),
+                                               Config(),
+                                               Ui_Prompts::Get(),
+                                               *Report_Print_Preview,
+                                               [form] { form->Store_Project_Info(); },
+                                               form->Batch_Report_Fields()};
         if (preview)
             Report_Commands::Print_Preview_ActExecute(env);
         else
@@ -47,6 +54,7 @@ Application_Windows::Application_Windows() {
 
 Application_Windows::~Application_Windows() {
     // The dialogs are children of the main window: release them before it goes.
+    User_Guide_Form.reset();
     Report_Setting_Form.reset();
     Select_Print_Template_Form.reset();
     Permission_Setting_Form.reset();

@@ -11,6 +11,7 @@ class TReport_Print_Preview;
 class TModify_Strength_Curve_Form;
 class TStrength_Curve_Config_Form;
 class TReport_Setting_Form;
+class TUser_Guide_Form;
 
 // The main window and the dialogs, created once in the start-up order and alive until exit, and
 // joined to the main window's commands.
@@ -27,4 +28,5 @@ struct Application_Windows {
     std::unique_ptr<TPermission_Setting_Form> Permission_Setting_Form;
     std::unique_ptr<TSelect_Print_Template_Form> Select_Print_Template_Form;
     std::unique_ptr<TReport_Setting_Form> Report_Setting_Form;
+    std::unique_ptr<TUser_Guide_Form> User_Guide_Form;
 };

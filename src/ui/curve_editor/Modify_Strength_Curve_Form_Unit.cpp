@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QShowEvent>
 #include <QStyle>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <sstream>
 
 namespace {
 
@@ -64,9 +66,64 @@ TModify_Strength_Curve_Form::TModify_Strength_Curve_Form(QWidget* parent, TStren
     Config_Info_Act->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     Import_Table_Act->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     Export_Table_Act->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    Create_Strength_Curve_Act->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
+    Open_Strength_Curve_Act->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    Save_Strength_Curve_Act->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    for (QAction* action : {Create_Strength_Curve_Act, Open_Strength_Curve_Act, Save_Strength_Curve_Act}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        if (!actions().contains(action))
+            addAction(action);
+    }
     Setup_Grid();
     Build_Grid_Menu();
     Connect_Actions();
+    Mark_Clean();
+}
+
+namespace {
+
+std::string Curve_Bytes(const Strength_Curve2& curve) {
+    std::ostringstream out(std::ios::binary);
+    curve.Write(out);
+    return std::move(out).str();
+}
+
+} // namespace
+
+void TModify_Strength_Curve_Form::Mark_Clean() {
+    Clean_Bytes = Curve_Bytes(Curve());
+}
+
+bool TModify_Strength_Curve_Form::Is_Changed() const {
+    return Curve_Bytes(Curve()) != Clean_Bytes;
+}
+
+bool TModify_Strength_Curve_Form::Ask_Save() {
+    if (!Is_Changed())
+        return true;
+    switch (Ui_Prompts::Get().Question(QStringLiteral("提示"), QStringLiteral("曲线已修改，是否保存？"), true)) {
+    case Ui_Prompts::Answer::Yes:
+        return Save_Curve();
+    case Ui_Prompts::Answer::No:
+        return true;
+    case Ui_Prompts::Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void TModify_Strength_Curve_Form::reject() {
+    // A value still in the cell editor is part of the curve the question is about.
+    if (QLineEdit* editor = Cell_Editor())
+        Curve_GridSetEditText(Editor_C, Editor_R, editor->text());
+    if (Ask_Save())
+        QDialog::reject();
+}
+
+void TModify_Strength_Curve_Form::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        Mark_Clean();
 }
 
 Strength_Curve2& TModify_Strength_Curve_Form::Curve() const {
@@ -128,6 +185,8 @@ void TModify_Strength_Curve_Form::Connect_Actions() {
     connect(Curve_Selected_Cb, &QComboBox::activated, this, &F::Curve_Selected_CbSelect);
     connect(Curve_Grid, &QTableWidget::currentCellChanged, this,
             [this](int row, int column, int, int) { Grid_Current_Changed(row, column); });
+    // Qt says nothing for a click on the cell that is already current: that click selects it too.
+    connect(Curve_Grid, &QTableWidget::cellPressed, this, &F::Grid_Current_Changed);
     connect(Delegate, &Curve_Grid_Delegate::Editor_Opened, this, &F::Grid_Editor_Opened);
     connect(Delegate, &Curve_Grid_Delegate::Text_Edited, this,
             [this](int row, int column, const QString& text) {
@@ -193,6 +252,8 @@ void TModify_Strength_Curve_Form::Redraw() {
         }
     }
     Redrawing = false;
+    // The grid may have moved or dropped its current cell while it was resized.
+    Select_Grid_Cell(Cur_Row, Cur_Cow);
     bool has_cells = table.Row_Count > 0 && table.Column_Count > 0;
     Import_Table_Act->setEnabled(has_cells);
     Export_Table_Act->setEnabled(has_cells);
@@ -234,6 +295,17 @@ void TModify_Strength_Curve_Form::Curve_Selected_CbSelect() {
 void TModify_Strength_Curve_Form::Grid_Current_Changed(int row, int column) {
     if (Redrawing || row < 0 || column < 0)
         return;
+    Curve_GridSelectCell(column + 1, row + 1);
+}
+
+void TModify_Strength_Curve_Form::Select_Grid_Cell(int row, int column) {
+    row = std::clamp(row, 0, Curve_Grid->rowCount() - 1);
+    column = std::clamp(column, 0, Curve_Grid->columnCount() - 1);
+    if (Curve_Grid->currentRow() != row || Curve_Grid->currentColumn() != column) {
+        Redrawing = true;
+        Curve_Grid->setCurrentCell(row, column);
+        Redrawing = false;
+    }
     Curve_GridSelectCell(column + 1, row + 1);
 }
 
@@ -375,12 +447,16 @@ void TModify_Strength_Curve_Form::Linear_Fill_Cow_ActExecute() {
 // ---- curve files ----
 
 void TModify_Strength_Curve_Form::Create_Strength_Curve_ActExecute() {
+    if (!Ask_Save())
+        return;
     Strength_Curve2& curve = Curve();
     curve.Angle_Table.Reset();
     curve.Side_Table.Reset();
     curve.Strength_Table.Reset();
     curve.Pump_Table.Reset();
     Config_Form->Prepare_New_Curve();
+    // A new curve starts clean; what its configuration then sets is an edit worth asking about.
+    Mark_Clean();
     if (Config_Form->Execute()) {
         Curve_Selected_Cb->setCurrentIndex(0);
         Curve_Selected_CbSelect();
@@ -392,6 +468,8 @@ void TModify_Strength_Curve_Form::Create_Strength_Curve_ActExecute() {
 }
 
 void TModify_Strength_Curve_Form::Open_Strength_Curve_ActExecute() {
+    if (!Ask_Save())
+        return;
     QStringList names =
         Ui_Prompts::Get().Open_File_Names(QStringLiteral("打开测强曲线"), Curve_Filter, false);
     if (names.isEmpty())
@@ -416,12 +494,13 @@ void TModify_Strength_Curve_Form::Open_Strength_Curve_ActExecute() {
         return;
     }
     Curve() = read;
+    Mark_Clean();
     File_Name = path;
     setWindowTitle(QStringLiteral("编辑测强曲线 - ") + QDir::toNativeSeparators(path));
-    Curve_Selected_Cb->setCurrentIndex(0);
-    Curve_Selected_CbSelect();
     Cur_Row = 0;
     Cur_Cow = 0;
+    Curve_Selected_Cb->setCurrentIndex(0);
+    Curve_Selected_CbSelect();
     Enable_File_Commands();
 }
 
@@ -438,17 +517,24 @@ bool TModify_Strength_Curve_Form::Write_Curve(const QString& path) const {
 }
 
 void TModify_Strength_Curve_Form::Save_Strength_Curve_ActExecute() {
+    Save_Curve();
+}
+
+bool TModify_Strength_Curve_Form::Save_Curve() {
     if (File_Name.isEmpty()) {
         QString name = Ui_Prompts::Get().Save_File_Name(QStringLiteral("保存测强曲线"), Curve_Filter);
         if (name.isEmpty())
-            return;
+            return false;
         File_Name = With_Cur_Extension(name);
     }
     // Every failure is reported, a file that cannot be created included; the old file survives it.
     if (!Write_Curve(File_Name)) {
         File_Name.clear();
         Ui_Prompts::Get().Message(QStringLiteral("曲线保存失败！"));
+        return false;
     }
+    Mark_Clean();
+    return true;
 }
 
 void TModify_Strength_Curve_Form::Save_As_Strength_Curve_ActExecute() {
@@ -457,6 +543,7 @@ void TModify_Strength_Curve_Form::Save_As_Strength_Curve_ActExecute() {
         return;
     QString target = With_Cur_Extension(name);
     if (Write_Curve(target)) {
+        Mark_Clean();
         File_Name = target;
     } else {
         File_Name.clear();

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <string>
+
 class QMenu;
 class S_Table;
 class Strength_Curve2;
@@ -51,6 +53,13 @@ public:
 
     Strength_Curve2& Curve() const;
 
+    // True when the curve differs from what it was when opened, saved or shown.
+    bool Is_Changed() const;
+    // "曲线已修改，是否保存？" when changed: false when the user cancels or the save fails.
+    bool Ask_Save();
+    // Closing (the window's close button or Esc) asks first.
+    void reject() override;
+
     TStrength_Curve_Config_Form* Config_Form;
     TStrength_Curve_Auto_Linear_Fill_Form* Fill_Form;
     QMenu* Grid_Menu;
@@ -59,7 +68,12 @@ public:
     int Cur_Row = 0;
     int Cur_Cow = 0;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    bool Save_Curve();
+    void Mark_Clean();
     void Connect_Actions();
     void Setup_Grid();
     void Build_Grid_Menu();
@@ -69,6 +83,9 @@ private:
     void Set_Cell_Text(int C, int R, const QString& text);
     void Advance(int C, int R);
     void Grid_Current_Changed(int row, int column);
+    // Makes grid cell (row, column), kept inside the grid, the current cell, the stored one and the
+    // one the status bar names, so the three always agree.
+    void Select_Grid_Cell(int row, int column);
     void Grid_Editor_Opened(int row, int column, QLineEdit* editor);
     bool Write_Curve(const QString& path) const;
 
@@ -77,4 +94,5 @@ private:
     int Editor_C = -1;
     int Editor_R = -1;
     bool Redrawing = false;
+    std::string Clean_Bytes; // the curve file's bytes when last opened, saved or shown
 };

@@ -73,7 +73,11 @@ void Areas_Grid_Delegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         painter->fillRect(option.rect, background.value<QBrush>());
     else
         painter->fillRect(option.rect, palette.base());
-    painter->setPen(selected ? palette.highlightedText().color() : palette.text().color());
+    // A cell's own text colour (the grey of a result that is out of date) wins over the palette's.
+    const QVariant foreground = index.data(Qt::ForegroundRole);
+    painter->setPen(selected                             ? palette.highlightedText().color()
+                    : foreground.canConvert<QBrush>() ? foreground.value<QBrush>().color()
+                                                      : palette.text().color());
     painter->setFont(option.font);
     painter->drawText(option.rect, Qt::AlignCenter | Qt::TextSingleLine,
                       index.data(Qt::DisplayRole).toString());

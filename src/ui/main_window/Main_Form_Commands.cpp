@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 
 #include <filesystem>
 
@@ -48,6 +49,12 @@ void TMain_Form::Use_Engine() {
         figures.Min = result.Texts.Group_Strength_Min;
         figures.E = result.Texts.Group_Strength_E;
         figures.Grade = result.Strength_Grade;
+        figures.Warnings = result.Checks.Messages;
+        if (figures.Ran)
+            figures.Report = Batch_Report(result);
+        figures.Areas = result.Areas;
+        figures.Components = result.Components;
+        figures.Curve_File = result.Curve_File;
         return figures;
     };
 }
@@ -57,9 +64,10 @@ void TMain_Form::New_Project_ActExecute() {
         Prompts().Question(QStringLiteral("提示"), QStringLiteral("是否保存当前工程？"), true);
     if (answer == Ui_Prompts::Answer::Cancel)
         return;
-    if (answer == Ui_Prompts::Answer::Yes)
-        Save_Project();
+    if (answer == Ui_Prompts::Answer::Yes && !Saved_Before_Dropping())
+        return;
     Project_->Clear_Components();
+    Forget_History();
     Show_Project();
 }
 
@@ -67,11 +75,21 @@ void TMain_Form::Open_ActExecute() {
     const QStringList names = Prompts().Open_File_Names(QStringLiteral("打开"), Project_Filter, false);
     if (names.isEmpty())
         return;
-    const QString name = names.first();
-    if (Project_->Load(Path_Of(name)))
-        Show_Project();
-    else
+    Open_Project_File(names.first());
+}
+
+bool TMain_Form::Open_Project_File(const QString& name) {
+    // Read into a fresh project, taken over only whole: a damaged file changes nothing.
+    Rebound_Project loaded;
+    if (!loaded.Load(Path_Of(name))) {
         Prompts().Message(QStringLiteral("工程文件[%1]导入失败！").arg(Native(name)));
+        return false;
+    }
+    Project_->Take_Over_Loaded(loaded);
+    Forget_History();
+    Remember_Project(name);
+    Show_Project();
+    return true;
 }
 
 void TMain_Form::Save_ActExecute() {
@@ -99,16 +117,27 @@ bool TMain_Form::Save_Project(bool* attempted) {
     }
     if (attempted)
         *attempted = true;
-    if (Project_->Save(Path_Of(name)))
+    if (Project_->Save(Path_Of(name))) {
+        Forget_History();
+        Remember_Project(name);
         return true;
+    }
     Prompts().Message(QStringLiteral("工程文件[%1]导出失败！").arg(Native(name)));
     return false;
 }
 
+bool TMain_Form::Saved_Before_Dropping() {
+    const bool nothing_to_save = Project_->Components_Number() == 0;
+    return Save_Project() || nothing_to_save;
+}
+
 void TMain_Form::Import_Data_From_Dev_ActExecute() {
     const QStringList names = Prompts().Open_File_Names(QStringLiteral("导入构件"), Component_Filter, true);
-    if (names.isEmpty())
-        return;
+    if (!names.isEmpty())
+        Import_Component_Files(names);
+}
+
+void TMain_Form::Import_Component_Files(const QStringList& names) {
     auto report = [](const std::string& message) { Prompts().Message(Qt_From_Gbk(message)); };
     for (const QString& name : names) {
         // "构件新建失败！" ends the whole import, and the window is not refreshed.
@@ -191,6 +220,7 @@ void TMain_Form::Caculate_ActExecute() {
         Prompts().Message(Qt_From_Gbk(message));
         return;
     }
+    Mark_Evaluated(*component);
     Show_Project();
     if (QTreeWidgetItem* row = ui->Component_List->topLevelItem(position))
         ui->Component_List->setCurrentItem(row);
@@ -201,6 +231,13 @@ void TMain_Form::Group_Caculate_BtnClick() {
         for (QLineEdit* field :
              {ui->Group_Strength_Avg, ui->Group_Strength_Min, ui->Group_Strength_E, ui->Group_Strength_Sd})
             field->clear();
+        Batch_Warning_Lbl->clear();
+        Batch_Warning_Lbl->setToolTip(QString());
+        Batch_Warning_Lbl->hide();
+        Batch_Report_.reset();
+        Shown_Batch.reset();
+        Batch_Inputs.reset();
+        Show_Stale();
         return;
     }
     if (!Evaluate_Batch_Hook)
@@ -214,11 +251,25 @@ void TMain_Form::Group_Caculate_BtnClick() {
         Prompts().Message(Qt_From_Gbk(figures.Message));
     if (!figures.Ran)
         return;
-    if (figures.Has_Avg)
-        ui->Group_Strength_Avg->setText(Qt_From_Gbk(figures.Avg));
+    ui->Group_Strength_Avg->setText(Qt_From_Gbk(figures.Avg));
     ui->Group_Strength_Sd->setText(Qt_From_Gbk(figures.Sd));
     ui->Group_Strength_Min->setText(Qt_From_Gbk(figures.Min));
     ui->Group_Strength_E->setText(Qt_From_Gbk(figures.E));
     ui->Group_Strength_Grade_Cb->setCurrentIndex(
         figures.Grade >= 0 && figures.Grade < ui->Group_Strength_Grade_Cb->count() ? figures.Grade : -1);
+    // The checks only inform: the figures stand and nothing is asked.
+    QStringList warnings;
+    for (const std::string& w : figures.Warnings)
+        warnings << Qt_From_Gbk(w);
+    Batch_Warning_Lbl->setText(warnings.join(QStringLiteral("；")));
+    Batch_Warning_Lbl->setToolTip(warnings.join('\n'));
+    Batch_Warning_Lbl->setVisible(!warnings.isEmpty());
+    Batch_Report_ = figures.Report;
+    Shown_Batch.emplace();
+    Shown_Batch->Components = figures.Components;
+    Shown_Batch->Areas = figures.Areas;
+    Shown_Batch->Curve_File = figures.Curve_File;
+    Shown_Batch->Checks = figures.Warnings;
+    Batch_Inputs = Batch_Inputs_Now();
+    Show_Stale();
 }

@@ -11,6 +11,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QStyle>
 
 #include <algorithm>
 #include <charconv>
@@ -20,6 +21,11 @@ namespace {
 
 constexpr int Grid_Columns = 27;
 constexpr int Deep_Column = 17, Angle_Column = 18, Side_Column = 19;
+// Pixels a cell's text needs beside it: the grid line and the focus frame.
+constexpr int Cell_Padding = 4;
+// The edit triggers of the grid while a component is shown; with none it takes no typing.
+constexpr QAbstractItemView::EditTriggers Grid_Edit_Triggers =
+    QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed;
 constexpr int Reading_Widths[16] = {32, 30, 31, 31, 31, 31, 31, 32, 32, 31, 32, 32, 32, 31, 33, 32};
 
 const char* const Header_Texts[] = {"碳化\n(mm)", "弹击\n角度", "弹击\n面",   "平均\n回弹",   "角度\n修正",
@@ -41,6 +47,52 @@ std::optional<int32_t> Parse_Int(const QString& text) {
     if (first == last || ec != std::errc() || end != last)
         return std::nullopt;
     return value;
+}
+
+// The widest text column `column` can show: its header lines, and in its cells every text the
+// window writes there.
+QStringList Column_Texts(int column) {
+    QStringList texts;
+    if (column == 0) {
+        texts << QStringLiteral("50");
+    } else if (column <= 16) {
+        for (int v = 0; v <= 255; ++v)
+            texts << QString::number(v);
+    } else if (column == Deep_Column) {
+        for (int i = 0; i < Labels::Depth_Count; ++i)
+            texts << Q(Labels::Depth(unsigned(i)));
+    } else if (column == Angle_Column) {
+        for (int i = 0; i < Labels::Angle_Count; ++i)
+            texts << Q(Labels::Angle(unsigned(i)));
+    } else if (column == Side_Column) {
+        for (int i = 0; i < Labels::Side_Count; ++i)
+            texts << Q(Labels::Side(unsigned(i)));
+    } else if (column < 24) {
+        // One decimal: a mean of readings up to 255, corrections of tables bounded by +-99.
+        texts << QStringLiteral("255.0") << QStringLiteral("-99.0") << QStringLiteral("-88.8");
+    } else {
+        texts << QStringLiteral("<10.0") << QStringLiteral(">60.0") << QStringLiteral("58.8")
+              << QStringLiteral("-.-");
+    }
+    return texts;
+}
+
+// The narrowest widths, never below the standard ones, at which every text shows whole in the
+// grid's font: fonts differ between desktops, and a cut "<10.0" reads as a wrong number.
+void Fit_Column_Widths(QTableWidget* grid) {
+    const QFontMetrics cell(grid->font());
+    const QFontMetrics head(grid->horizontalHeader()->font());
+    const int head_margin =
+        2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid->horizontalHeader());
+    for (int column = 0; column < grid->columnCount(); ++column) {
+        int need = 0;
+        for (const QString& text : Column_Texts(column))
+            need = std::max(need, cell.horizontalAdvance(text) + Cell_Padding);
+        if (QTableWidgetItem* header = grid->horizontalHeaderItem(column))
+            for (const QString& line : header->text().split('\n'))
+                need = std::max(need, head.horizontalAdvance(line) + head_margin);
+        grid->setColumnWidth(column, std::max(grid->columnWidth(column), need));
+    }
 }
 
 } // namespace
@@ -72,9 +124,13 @@ void TMain_Form::Build_Grid() {
     font.setPixelSize(12);
     grid->setFont(font);
     grid->horizontalHeader()->setFont(font);
+    Fit_Column_Widths(grid);
     Grid_Delegate = new Areas_Grid_Delegate(grid);
     Grid_Delegate->Set_Edit_Handler(
-        [this](int column, int row, const QString& text) { Areas_GridSetEditText(column, row, text); });
+        [this](int column, int row, const QString& text) {
+            Areas_GridSetEditText(column, row, text);
+            Note_Component_Edit(QStringLiteral("输入回弹值"), -1);
+        });
     grid->setItemDelegate(Grid_Delegate);
     Deep_Selector = Make_Selector(&Labels::Depth, Labels::Depth_Count);
     Deep_Selector->setObjectName(QStringLiteral("Deep_Selector"));
@@ -99,6 +155,7 @@ QComboBox* TMain_Form::Make_Selector(const std::string& (*label)(unsigned), int 
 
 void TMain_Form::Show_Areas(R_Component& component) {
     QTableWidget* grid = ui->Areas_Grid;
+    grid->setEditTriggers(Grid_Edit_Triggers);
     const int areas = static_cast<int>(std::min(component.Areas_Number, R_Component::Max_Areas));
     const int rows = std::max(areas, 1);
     grid->setRowCount(rows);

@@ -1,16 +1,19 @@
 #include "ui/main_window/Main_Form_Unit.h"
 
+#include "config/Recent_projects.h"
 #include "config/Rebound_tester_config.h"
 #include "curves/Builtin_tables.h"
 #include "model/Labels.h"
-#include "ui/dialogs/About_Form_Unit.h"
-#include "ui/app/App_look.h"
-#include "ui/main_window/Areas_grid_delegate.h"
-#include "ui/dialogs/Date_edit_text.h"
 #include "prompts/Gbk_qt.h"
+#include "prompts/Ui_Prompts.h"
+#include "ui/app/App_look.h"
+#include "ui/dialogs/About_Form_Unit.h"
+#include "ui/dialogs/Date_edit_text.h"
 #include "ui/dialogs/Permission_Setting_Form_Unit.h"
 #include "ui/dialogs/Project_Info_Form_Unit.h"
-#include "prompts/Ui_Prompts.h"
+#include "ui/main_window/Areas_grid_delegate.h"
+#include "ui/main_window/Component_list_ticks.h"
+#include "ui/main_window/Project_edit_commands.h"
 #include "ui_Main_Form_Unit.h"
 #include "util/S_trace.h"
 
@@ -34,6 +37,7 @@ TMain_Form::TMain_Form(QWidget* parent)
     ui->setupUi(this);
     ui->sStatusBar1->addWidget(ui->Status_Panel, 1);
     Add_Table_Notice();
+    Add_Warning_Labels();
     // The export entries are not offered: their submenu is hidden and disabled as they are.
     ui->Export_Menu->menuAction()->setVisible(false);
     ui->Export_Menu->menuAction()->setEnabled(false);
@@ -59,6 +63,7 @@ TMain_Form::TMain_Form(QWidget* parent)
     Use_Engine();
     Blank_Views();
     Config().Load_Config();
+    Set_Up_Daily_Use();
 }
 
 TMain_Form::~TMain_Form() = default;
@@ -74,6 +79,28 @@ void TMain_Form::Add_Table_Notice() {
     label->setMaximumWidth(520);
     label->setStyleSheet(QStringLiteral("color: #7a5a14;"));
     ui->sStatusBar1->addPermanentWidget(label);
+}
+
+void TMain_Form::Add_Warning_Labels() {
+    auto make = [](QWidget* parent, const char* name) {
+        auto* label = new QLabel(parent);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setStyleSheet(QStringLiteral("color: #c00000;"));
+        label->hide();
+        return label;
+    };
+    // Beside the batch figures, before the strip's spacer.
+    Batch_Warning_Lbl = make(ui->Status_Panel, "Batch_Warning_Lbl");
+    Batch_Warning_Lbl->setWordWrap(true);
+    Batch_Warning_Lbl->setMaximumWidth(640);
+    ui->Status_Layout->removeItem(ui->Status_Spacer);
+    ui->Status_Layout->addWidget(Batch_Warning_Lbl, 0, 6, 2, 1);
+    ui->Status_Layout->addItem(ui->Status_Spacer, 0, 7, 2, 1);
+    // Beside the component's results, before the panel's spacer.
+    Range_Warning_Lbl = make(ui->Component_Panel, "Range_Warning_Lbl");
+    ui->Component_Panel_Layout->removeItem(ui->Panel_Spacer);
+    ui->Component_Panel_Layout->addWidget(Range_Warning_Lbl, 1, 10, 2, 1);
+    ui->Component_Panel_Layout->addItem(ui->Panel_Spacer, 0, 11, 4, 1);
 }
 
 QAction* TMain_Form::Make_Separator() {
@@ -99,6 +126,7 @@ void TMain_Form::Set_Icons() {
     ui->Save_Act->setIcon(Icon(QStyle::SP_DialogSaveButton));
     ui->Print_Act->setIcon(Icon(QStringLiteral("印"), blue));
     ui->Print_Preview_Act->setIcon(Icon(QStringLiteral("览"), blue));
+    ui->Export_Xlsx_Act->setIcon(Icon(QStringLiteral("表"), green));
     ui->Create_Component_Act->setIcon(Icon(QStringLiteral("构+"), green));
     ui->Remove_Component_Act->setIcon(Icon(QStringLiteral("构-"), red));
     ui->Create_Area_Act->setIcon(Icon(QStringLiteral("区+"), green));
@@ -116,17 +144,30 @@ void TMain_Form::Connect_Actions() {
     };
     on(ui->New_Project_Act, &TMain_Form::New_Project_ActExecute);
     on(ui->Open_Act, &TMain_Form::Open_ActExecute);
-    on(ui->Import_Data_From_Dev_Act, &TMain_Form::Import_Data_From_Dev_ActExecute);
+    // The edits of the component list and of a component's areas go into the undo history.
+    auto list_edit = [this](QAction* action, const QString& text, void (TMain_Form::*handler)()) {
+        connect(action, &QAction::triggered, this, [this, text, handler] {
+            Record_List_Edit(text, [this, handler] { (this->*handler)(); });
+        });
+    };
+    auto area_edit = [this](QAction* action, const QString& text, void (TMain_Form::*handler)()) {
+        connect(action, &QAction::triggered, this, [this, text, handler] {
+            Record_Area_Edit(text, [this, handler] { (this->*handler)(); });
+        });
+    };
+    list_edit(ui->Import_Data_From_Dev_Act, QStringLiteral("导入构件"),
+              &TMain_Form::Import_Data_From_Dev_ActExecute);
     on(ui->Save_Act, &TMain_Form::Save_ActExecute);
     on(ui->Print_Act, &TMain_Form::Print_ActExecute);
     on(ui->Print_Preview_Act, &TMain_Form::Print_Preview_ActExecute);
+    on(ui->Export_Xlsx_Act, &TMain_Form::Export_Xlsx_ActExecute);
     on(ui->Report_Setting_Act, &TMain_Form::Report_Setting_ActExecute);
     on(ui->Project_Info_Act, &TMain_Form::Project_Info_ActExecute);
     on(ui->Modify_Strength_Curve_Act, &TMain_Form::Modify_Strength_Curve_ActExecute);
-    on(ui->Create_Component_Act, &TMain_Form::Create_Component_ActExecute);
-    on(ui->Remove_Component_Act, &TMain_Form::Remove_Component_ActExecute);
-    on(ui->Create_Area_Act, &TMain_Form::Create_Area_ActExecute);
-    on(ui->Remove_Area_Act, &TMain_Form::Remove_Area_ActExecute);
+    list_edit(ui->Create_Component_Act, QStringLiteral("新增构件"), &TMain_Form::Create_Component_ActExecute);
+    list_edit(ui->Remove_Component_Act, QStringLiteral("移除构件"), &TMain_Form::Remove_Component_ActExecute);
+    area_edit(ui->Create_Area_Act, QStringLiteral("新增测区"), &TMain_Form::Create_Area_ActExecute);
+    area_edit(ui->Remove_Area_Act, QStringLiteral("移除测区"), &TMain_Form::Remove_Area_ActExecute);
     on(ui->Caculate_Act, &TMain_Form::Caculate_ActExecute);
     on(ui->About_Act, &TMain_Form::About_ActExecute);
     on(ui->Permission_Act, &TMain_Form::Permission_ActExecute);
@@ -138,7 +179,8 @@ void TMain_Form::Connect_Panel() {
     connect(ui->Component_List, &QTreeWidget::currentItemChanged, this,
             [this] { Component_ListSelectItem(); });
     connect(ui->Component_List, &QTreeWidget::itemChanged, this,
-            [this](QTreeWidgetItem* item) { Component_ListChange(item); });
+            [this](QTreeWidgetItem* item) { Record_Tick(item); });
+    new Component_List_Ticks(ui->Component_List);
     connect(ui->Strength_Curve_Cb, &QComboBox::activated, this, &TMain_Form::Strength_Curve_CbSelect);
     connect(ui->Component_Name, &QLineEdit::textEdited, this, &TMain_Form::Component_NameChange);
     connect(ui->Strength_Grade_Cb, &QComboBox::activated, this, &TMain_Form::Strength_Grade_CbChange);
@@ -169,13 +211,12 @@ void TMain_Form::closeEvent(QCloseEvent* event) {
     if (!Closing) {
         auto answer = Ui_Prompts::Get().Question(QStringLiteral("提示"),
                                                  QStringLiteral("退出前是否保存当前工程？"), false);
-        if (answer == Ui_Prompts::Answer::Yes) {
-            bool attempted = false;
-            // A save that was tried and failed keeps the window open, so the project is not lost.
-            if (!Save_Project(&attempted) && attempted) {
-                event->ignore();
-                return;
-            }
+        // Dismissing the question, or a save that failed or was cancelled, keeps the window open
+        // with the project.
+        if (answer == Ui_Prompts::Answer::Cancel ||
+            (answer == Ui_Prompts::Answer::Yes && !Saved_Before_Dropping())) {
+            event->ignore();
+            return;
         }
         Closing = true;
     }

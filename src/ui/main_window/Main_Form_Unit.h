@@ -1,33 +1,47 @@
 #pragma once
 
 #include "curves/Strength_curve2.h"
+#include "evaluation/Batch_evaluation.h"
+#include "export/Project_workbook.h"
 #include "model/Rebound_project.h"
 
 #include <QMainWindow>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QTreeWidgetItem;
 class Areas_Grid_Delegate;
 class TProject_Info_Form;
 class TAbout_Form;
 class TPermission_Setting_Form;
+class QUndoStack;
+class QMenu;
+class Recent_Projects;
+struct Component_State;
 
 // The generated form, public so the window tests reach its controls.
 #include "ui_Main_Form_Unit.h"
 
 // The figures of one batch run, as the status strip shows them.
 struct Batch_Figures {
-    bool Ran = false;    // false: stopped with `Message` (or by the user), figures untouched
-    std::string Message; // GBK, shown when not empty
-    bool Has_Avg = true; // a batch of one area leaves the mean field as it was
-    std::string Avg, Sd, Min, E;
+    bool Ran = false;            // false: stopped with `Message` (or by the user), figures untouched
+    std::string Message;         // GBK, shown when not empty
+    std::string Avg, Sd, Min, E; // every field is written, a one-area batch's mean too
     int Grade = 0;
+    std::vector<std::string> Warnings;        // the batch checks' texts (GBK); never block
+    std::optional<Batch_Report_Texts> Report; // what the component report carries
+    std::size_t Areas = 0;      // areas the batch took
+    std::size_t Components = 0; // ticked components that brought areas
+    std::string Curve_File;     // GBK, the first ticked component's curve
 };
 
 // The main window: one project for the whole run, shown in the component panel, the component
@@ -57,6 +71,9 @@ public:
                                 const std::function<bool(const std::string& question)>& ask)>
         Evaluate_Batch_Hook;
 
+    // The user guide, shown inside the program (F1).
+    std::function<void()> User_Guide_Hook;
+
     // Developer trace lines; tests replace the sink to see them.
     static std::function<void(const char* line)> Trace_Sink;
 
@@ -68,6 +85,10 @@ public:
     void Show_Areas(R_Component& component);
     void Store_Project_Info();
 
+    // The batch figures for the component report: set by a batch run, none once the box is
+    // unticked.
+    const std::optional<Batch_Report_Texts>& Batch_Report_Fields() const { return Batch_Report_; }
+
     // The selected component's position, -1 when none; the component itself or null.
     int Cur_Component_Position() const;
     R_Component* Cur_Component() const;
@@ -77,6 +98,30 @@ public:
     QComboBox* Angle_Selector = nullptr;
     QComboBox* Side_Selector = nullptr;
     Areas_Grid_Delegate* Grid_Delegate = nullptr;
+    QLabel* Batch_Warning_Lbl = nullptr; // status strip: the batch checks, red
+    QLabel* Range_Warning_Lbl = nullptr; // panel: areas outside what the curve converts
+
+    // Daily use: the edit history, the recent projects, opening files given by the desktop.
+    QUndoStack* Undo_Stack = nullptr;
+    QAction* Undo_Act = nullptr;
+    QAction* Redo_Act = nullptr;
+    QAction* User_Guide_Act = nullptr;
+    QMenu* Recent_Menu = nullptr;
+    Recent_Projects& Recent() { return *Recent_; }
+    // Projects (*.prj) are opened and components (*.cmp) imported as the menu commands do.
+    void Open_Files(const QStringList& names);
+    bool Open_Project_File(const QString& name);
+    void Import_Component_Files(const QStringList& names);
+    void Open_Recent(const QString& name);
+    // The undo commands put components back by value.
+    void Restore_Component(int position, const Component_State& state);
+    // Components [first, first + count) give way to `states`.
+    void Replace_Components(std::size_t first, std::size_t count, const std::vector<Component_State>& states,
+                            int selected);
+    // True when the results shown no longer match the inputs they were computed from.
+    bool Is_Stale(const R_Component& component);
+    bool Batch_Is_Stale();
+    static const QString Stale_Tip; // "数据已修改，请重新计算"
 
     QTreeWidgetItem* Cur_Component_Item = nullptr;
     int Cur_Area_Index = -1;
@@ -90,6 +135,7 @@ public slots:
     void Import_Data_From_Dev_ActExecute();
     void Print_ActExecute();
     void Print_Preview_ActExecute();
+    void Export_Xlsx_ActExecute();
     void Report_Setting_ActExecute();
     void Project_Info_ActExecute();
     void Modify_Strength_Curve_ActExecute();
@@ -101,6 +147,7 @@ public slots:
     void About_ActExecute();
     void Permission_ActExecute();
     void Group_Caculate_BtnClick();
+    void User_Guide_ActExecute();
 
     // List, panel, grid and selectors.
     void Component_ListSelectItem();
@@ -128,11 +175,16 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Construction pieces.
     QAction* Make_Separator();
     void Add_Table_Notice();
+    void Add_Warning_Labels();
+    void Show_Range_Warning(const R_Component* component);
     void Use_Engine();
     void Connect_Actions();
     void Connect_Panel();
@@ -142,6 +194,10 @@ private:
 
     // Save; true when the project was written, `attempted` when writing was tried.
     bool Save_Project(bool* attempted = nullptr);
+    // The save asked for before the project is dropped (new project, closing): true when it was
+    // saved or held nothing to save; false when the save failed or was cancelled, so the caller
+    // stops and the project stays.
+    bool Saved_Before_Dropping();
     void Blank_Views();
     void Set_Cell_Text(int row, int column, const QString& text);
     void Queue_Move_To(int row, int column);
@@ -152,6 +208,28 @@ private:
     void Store_Date(QDateEdit* edit, S_String R_Component::*field, int list_column);
     void Update_Bat_Hint();
     R_Component* Editable_Component() const;
+    void Show_Component_List(int select);
+
+    // Daily use (Main_Form_Daily.cpp).
+    void Set_Up_Daily_Use();
+    void Set_Shortcuts();
+    void Build_Undo_Entries();
+    void Connect_Edit_Notes();
+    void Note_Component_Edit(const QString& text, int merge_id);
+    void Record_List_Edit(const QString& text, const std::function<void()>& edit);
+    void Record_Area_Edit(const QString& text, const std::function<void()>& edit);
+    void Record_Tick(QTreeWidgetItem* item);
+    void Take_Edit_Baseline();
+    void Forget_History();
+    void Mark_Evaluated(const R_Component& component);
+    void Forget_Removed_Components();
+    Component_State State_Of(const R_Component& component) const;
+    std::vector<Component_State> States_Of_All() const;
+    std::string Batch_Inputs_Now() const;
+    void Show_Stale();
+    void Remember_Project(const QString& name);
+    void Fill_Recent_Menu();
+    void Close_Cell_Editor();
 
     std::unique_ptr<Rebound_Project> Project_;
     Strength_Curve2 Calculation_Curve;
@@ -160,8 +238,27 @@ private:
     TPermission_Setting_Form* Permission_Form = nullptr;
     bool Writing_Panel = false;
     bool Shown_Once = false;
+
+    // The inputs each component's shown results were computed from (the window's own record, not
+    // the file's); a component met without one counts as current.
+    std::unordered_map<const R_Component*, std::string> Evaluated_Inputs;
+    std::optional<std::string> Batch_Inputs; // the ticked components' inputs when the batch ran
+    // The shown component as it was after its last recorded edit.
+    const R_Component* Baseline_Live = nullptr;
+    int Baseline_Position = -1;
+    std::string Baseline_Bytes;
+    std::optional<std::string> Baseline_Evaluated;
+    bool Restoring = false;
+    std::unique_ptr<Recent_Projects> Recent_;
+
+    std::optional<Batch_Report_Texts> Batch_Report_;
+    // What the last batch of the ticked box took; none while the box is clear. The export's batch
+    // sheet shows the status strip's figures with these counts.
+    std::optional<Workbook_Batch> Shown_Batch;
 };
 
 // "工程文件(*.prj)|*.prj|所有文件(*.*)|*.*" and "构件文件(*.cmp)|*.cmp|所有文件(*.*)|*.*".
 extern const QString Project_Filter;
 extern const QString Component_Filter;
+// "Excel工作簿(*.xlsx)|*.xlsx".
+extern const QString Workbook_Filter;

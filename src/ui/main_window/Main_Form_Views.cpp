@@ -1,6 +1,9 @@
 // The component list and the component panel of the main window.
 #include "ui/main_window/Main_Form_Unit.h"
 
+#include "config/Rebound_tester_config.h"
+#include "evaluation/Curve_loading.h"
+#include "evaluation/Curve_range.h"
 #include "evaluation/Result_text.h"
 #include "model/Labels.h"
 #include "ui/dialogs/Date_edit_text.h"
@@ -10,6 +13,8 @@
 #include "ui_Main_Form_Unit.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -27,6 +32,11 @@ void TMain_Form::Show_Project() {
     if (Project_Info_Form)
         for (const QString& error : Project_Info_Form->Load_Project(*Project_))
             Ui_Prompts::Get().Error_Box(error);
+    Show_Component_List(0);
+}
+
+void TMain_Form::Show_Component_List(int select) {
+    Forget_Removed_Components();
     Cur_Component_Item = nullptr;
     ui->Component_List->clear();
     QList<QTreeWidgetItem*> rows;
@@ -45,9 +55,10 @@ void TMain_Form::Show_Project() {
     if (rows.isEmpty()) {
         // Nothing is selected, so the panel and grid show nothing rather than a removed component.
         Blank_Views();
+        Show_Stale();
         return;
     }
-    ui->Component_List->setCurrentItem(rows.first());
+    ui->Component_List->setCurrentItem(rows.value(select, rows.first()));
 }
 
 void TMain_Form::Component_ListSelectItem() {
@@ -105,6 +116,7 @@ void TMain_Form::Show_Component() {
     if (!Date_Edit_Text::Show(ui->Component_Date, c->Test_Date))
         date_errors << Date_Edit_Text::Error_Text(c->Test_Date);
     Writing_Panel = false;
+    Show_Range_Warning(c);
     Show_Curve_Of(*c);
     // An open selector belongs to the component shown before.
     Deep_Selector->hide();
@@ -112,8 +124,26 @@ void TMain_Form::Show_Component() {
     Side_Selector->hide();
     Cur_Area_Index = -1;
     Show_Areas(*c);
+    Take_Edit_Baseline();
+    Show_Stale();
     for (const QString& error : date_errors)
         Ui_Prompts::Get().Error_Box(error);
+}
+
+void TMain_Form::Show_Range_Warning(const R_Component* c) {
+    std::vector<unsigned> flagged;
+    if (c) {
+        // The results are judged against the curve they name; without it, by the readings alone.
+        Strength_Curve2 curve;
+        std::filesystem::path path;
+        const bool read =
+            Load_Curve_File(Config().Curve_Dir(), c->Curve_File.str(), curve, path) == Curve_Load::Ok;
+        flagged = Curve_Range::Flagged_Areas(*c, read ? &curve : nullptr);
+    }
+    Range_Warning_Lbl->setText(flagged.empty() ? QString() : Q(Curve_Range::Warning_Text()));
+    Range_Warning_Lbl->setToolTip(
+        flagged.empty() ? QString() : QStringLiteral("测区：") + Q(Curve_Range::Numbers_Text(flagged)));
+    Range_Warning_Lbl->setVisible(!flagged.empty());
 }
 
 void TMain_Form::Show_Curve_Of(const R_Component& component) {
@@ -127,6 +157,7 @@ void TMain_Form::Show_Curve_Of(const R_Component& component) {
 }
 
 void TMain_Form::Blank_Views() {
+    Show_Range_Warning(nullptr);
     Writing_Panel = true;
     for (QLineEdit* edit : ui->Component_Panel->findChildren<QLineEdit*>()) {
         if (!qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
@@ -141,6 +172,8 @@ void TMain_Form::Blank_Views() {
     Angle_Selector->hide();
     Side_Selector->hide();
     Cur_Area_Index = -1;
+    // With no component the grid takes no typing: a typed text would stay shown, stored nowhere.
+    ui->Areas_Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui->Areas_Grid->setRowCount(1);
     for (int column = 1; column < ui->Areas_Grid->columnCount(); ++column)
         if (auto* item = ui->Areas_Grid->item(0, column))
@@ -223,7 +256,9 @@ void TMain_Form::Core_Strength_CorrChange(const QString& text) {
     const std::string bytes = text.toStdString();
     double value = 0;
     auto [end, ec] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
-    if (bytes.empty() || ec != std::errc() || end != bytes.data() + bytes.size()) {
+    // "inf", "nan" and numbers past the float range read as numbers, but are none a factor can be.
+    if (bytes.empty() || ec != std::errc() || end != bytes.data() + bytes.size() || !std::isfinite(value) ||
+        std::abs(value) > double(std::numeric_limits<float>::max())) {
         ui->Core_Strength_Corr->setText(QStringLiteral("1.0"));
         c->Core_Strength_Corr = 1.0f;
         return;

@@ -253,3 +253,19 @@ TEST_F(Curve_Builtin_Generator, Accepts_The_Table_And_Rejects_Each_Fault) {
 }
 
 } // namespace
+
+#ifdef QX580_BUNDLED_CURVE_PATH
+namespace {
+
+// The curve the build bundles is called by the name of its file.
+TEST(Bundled_Curve, Carries_The_Name_Of_Its_File) {
+    Strength_Curve2 curve;
+    std::ifstream in(std::filesystem::path(u8"" QX580_BUNDLED_CURVE_PATH), std::ios::binary);
+    ASSERT_TRUE(in);
+    ASSERT_TRUE(curve.Read(in));
+    EXPECT_EQ(curve.Name.str(), Gbk("统一2011"));
+    EXPECT_EQ(curve.Strength_Table.Row_Count, 151);
+}
+
+} // namespace
+#endif

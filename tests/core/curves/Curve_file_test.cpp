@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <streambuf>
 
@@ -288,6 +289,26 @@ private:
     std::size_t Limit;
     std::size_t Written = 0;
 };
+
+TEST(Curve_File, Values_Or_Ranges_That_Are_Not_Numbers_Fail) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int table = 0; table < 4; ++table) {
+        for (float bad : {nan, inf, -inf}) {
+            for (bool in_range : {false, true}) {
+                Curve_Layout layout = Builtin_Layout(std::string(8, 'X'));
+                Table_Layout& t = layout.Tables[table];
+                if (in_range)
+                    t.Row_Max = bad;
+                else
+                    t.Values[t.Values.size() / 2] = bad;
+                Strength_Curve2 curve;
+                EXPECT_FALSE(Read_Bytes(curve, File_Bytes(layout))) << table << " " << bad << " " << in_range;
+                EXPECT_TRUE(curve.Strength_Table.Values.empty());
+            }
+        }
+    }
+}
 
 TEST(Curve_File, A_Failing_Write_Is_Reported) {
     Strength_Curve2 curve = Curve_From(Builtin_Layout(""), "AB");

@@ -1,11 +1,16 @@
 #include "Eval_test_curves.h"
+#include "curves/Builtin_tables.h"
 #include "evaluation/Batch_evaluation.h"
 #include "evaluation/Caculate2.h"
+#include "evaluation/Component_evaluation.h"
+#include "evaluation/Result_text.h"
 #include "model/Rebound_project.h"
 #include "util/File_helpers.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -38,11 +43,11 @@ struct Eval_Batch : ::testing::Test {
     Strength_Curve2 curve;
     Caculate2 engine;
     void SetUp() override { Make_Stepped_Curve(curve); }
-    Batch_Result Run() {
-        std::vector<_TESTAREA> areas;
-        const R_Component* first = Pool_Ticked_Areas(project, areas);
-        EXPECT_NE(first, nullptr);
-        return Evaluate_Batch(*first, areas, curve, engine);
+    Batch_Result Run() { return Evaluate(project, curve, engine); }
+    static Batch_Result Evaluate(const Rebound_Project& p, const Strength_Curve2& curve, Caculate2& engine) {
+        Batch_Pool pool;
+        EXPECT_TRUE(Pool_Ticked(p, pool));
+        return Evaluate_Batch(pool, curve, engine);
     }
 };
 
@@ -79,27 +84,178 @@ TEST_F(Eval_Batch, Only_Ticked_Components_Take_Part) {
     Expect_Texts(r, "32.0", "1.58", "30.0", "30.0");
 }
 
-TEST_F(Eval_Batch, Always_Evaluated_With_Mean_Depth_Of_The_Pool) {
+TEST_F(Eval_Batch, Each_Component_Converts_With_Its_Own_Depth_Style) {
     Make_Stepped_Curve(curve, 13, 100.0f); // strength = reading + 100 x column
-    R_Component& first = Add(project, {30, 30, 30}, true, 3);
-    first.Depth_Input_Style = 1;
-    first.Area(0).Depth_Index = 2;
-    Add(project, {30, 30, 30}, true, 0);
-    std::vector<_TESTAREA> areas;
-    Pool_Ticked_Areas(project, areas);
-    Batch_Result r = Evaluate_Batch(first, areas, curve, engine);
+    // "全部": each area its own depth (0.5, 1.0, 1.0 mm: columns 1, 2, 2).
+    R_Component& own = Add(project, {30, 30, 30}, true, 3);
+    own.Depth_Input_Style = 1;
+    own.Area(0).Depth_Index = 2;
+    // "平均": one area of three measured at 2.0 mm, which converts all three (column 4).
+    R_Component& mean = Add(project, {30, 30, 30}, true, 0);
+    mean.Depth_Input_Style = 0;
+    mean.Area(1).Depth_Index = 5;
+    // "全0.0mm": whatever was entered, column 0.
+    Add(project, {30, 30, 30}, true, 9).Depth_Input_Style = 2;
+    const std::string before = Bytes_Of(project);
+    Batch_Pool pool;
+    ASSERT_TRUE(Pool_Ticked(project, pool));
+    Batch_Result r = Evaluate_Batch(pool, curve, engine);
     ASSERT_EQ(r.Outcome, Batch_Outcome::Done);
-    // Depths 0.5, 1.0, 1.0 mm: mean 0.83 rounds to 1.0 mm, column 2 for all six areas.
-    for (const _TESTAREA& a : areas)
-        EXPECT_EQ(a.Strength_Corrected, 230.0f);
+    const float expected[] = {130, 230, 230, 430, 430, 430, 30, 30, 30};
+    ASSERT_EQ(pool.Areas.size(), std::size(expected));
+    for (std::size_t i = 0; i < pool.Areas.size(); ++i)
+        EXPECT_EQ(pool.Areas[i].Strength_Corrected, expected[i]) << "area " << i;
+    EXPECT_EQ(r.Strength_Min, 30.0f) << "the statistics run over the pooled strengths";
+    EXPECT_EQ(r.Components, 3u);
+    EXPECT_EQ(Bytes_Of(project), before) << "no component changes, not even a style-2 depth";
 }
 
-TEST_F(Eval_Batch, Pooled_Depth_Coverage_Is_Checked) {
+TEST_F(Eval_Batch, A_Component_Failing_Its_Own_Depth_Check_Stops_The_Batch_With_Its_Name) {
+    struct {
+        const char* name;
+        int32_t style;
+        std::initializer_list<uint8_t> depths;
+        const char* message;
+    } const cases[] = {
+        {"KZ-9柱", 0, {2, 0, 0, 0}, "构件[KZ-9柱]：碳化深度录入不完整"},
+        {"L-7梁", 0, {1, 6, 1, 1}, "构件[L-7梁]：碳化深度极值 > 2.0mm"},
+        {"B-1板", 1, {2, 2, 0, 2}, "构件[B-1板]：碳化深度录入不完整"},
+    };
+    for (const auto& c : cases) {
+        Rebound_Project p;
+        // A sound first component: the batch settings come from it, the failure from the other.
+        Add(p, {30, 30, 30, 30}, true, 2).Name = "FIRST";
+        R_Component& bad = Add(p, {30, 30, 30, 30}, true);
+        bad.Name = Gbk(c.name);
+        bad.Depth_Input_Style = c.style;
+        unsigned i = 0;
+        for (uint8_t d : c.depths)
+            bad.Area(i++).Depth_Index = d;
+        Batch_Result r = Evaluate(p, curve, engine);
+        EXPECT_EQ(r.Outcome, Batch_Outcome::Stopped) << c.name;
+        EXPECT_EQ(r.Message, Gbk(c.message));
+    }
+}
+
+TEST_F(Eval_Batch, Depth_Coverage_Is_Checked_Per_Component) {
+    // Two areas of seven hold a depth (29 %, too few for a pool), but each component is judged on
+    // its own: the first is fully measured, the second not at all.
     Add(project, {30, 30}, true, 2);
-    Add(project, {30, 30, 30, 30, 30}, true, 0);
+    Add(project, {30, 30, 30, 30, 30}, true, 0).Name = "C2";
     Batch_Result r = Run();
     EXPECT_EQ(r.Outcome, Batch_Outcome::Stopped);
-    EXPECT_EQ(r.Message, Gbk("碳化深度录入不完整"));
+    EXPECT_EQ(r.Message, Gbk("构件[C2]：碳化深度录入不完整"));
+}
+
+TEST(Eval_Batch_Demo, Two_Components_Equal_The_Statistics_Of_Their_Grids) {
+    Rebound_Project demo;
+    ASSERT_TRUE(demo.Load(fs::path(QX580_SOURCE_DIR) / "data" / "home" / "samples" / "demo.prj"));
+    Strength_Curve2 curve;
+    ASSERT_TRUE(Make_Builtin_Curve(curve));
+    Caculate2 engine;
+    // What the two grids show: each component evaluated on its own.
+    std::vector<float> shown;
+    for (auto& c : demo.Components) {
+        const bool ticked = c->Name.str() == Gbk("KZ-1柱") || c->Name.str() == Gbk("L-2梁");
+        c->Set_Checked(ticked);
+        if (!ticked)
+            continue;
+        ASSERT_EQ(Evaluate_Component_With(*c, curve, engine), std::nullopt);
+        for (unsigned i = 0; i < c->Areas_Number; ++i)
+            shown.push_back(c->Area(i).Strength_Corrected);
+    }
+    ASSERT_EQ(shown.size(), 20u);
+    // The statistics step by hand over those twenty strengths.
+    float sum = 0, squares = 0, minimum = shown[0];
+    for (float s : shown) {
+        sum = float(double(sum) + s);
+        squares = float(double(squares) + double(s) * s);
+        minimum = std::min(minimum, s);
+    }
+    const float mean = float(double(sum) / 20.0);
+    const float sd =
+        float(std::sqrt(std::fabs(double(float((double(squares) - double(mean) * mean * 20.0) / 19.0)))));
+    Batch_Pool pool;
+    ASSERT_TRUE(Pool_Ticked(demo, pool));
+    Batch_Result r = Evaluate_Batch(pool, curve, engine);
+    ASSERT_EQ(r.Outcome, Batch_Outcome::Done);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(pool.Areas[i].Strength_Corrected, shown[i]) << "area " << i;
+    EXPECT_EQ(r.Strength_Avg, mean);
+    EXPECT_EQ(r.Strength_Sd, sd);
+    EXPECT_EQ(r.Strength_Min, minimum);
+    EXPECT_EQ(r.Strength_E, float(double(mean) - 1.645 * double(sd)));
+    Expect_Texts(r, "34.4", "1.80", Result_Text::Strength(minimum, true).c_str(), "31.5");
+    EXPECT_FALSE(r.Checks.Individual);
+    EXPECT_TRUE(r.Checks.Few_Components);
+    EXPECT_EQ(r.Checks.Messages, std::vector<std::string>{Batch_Checks::Few_Components_Text()});
+}
+
+TEST(Eval_Batch_Checks, Thresholds_Of_The_Standard) {
+    const float below_25 = std::nextafter(25.0f, 0.0f);
+    const float above_45 = std::nextafter(4.5f, 9.0f);
+    const float above_55 = std::nextafter(5.5f, 9.0f);
+    struct {
+        float mean, sd;
+        std::size_t components;
+        bool individual, few;
+    } const cases[] = {
+        {below_25, 4.5f, 10, false, false},
+        {below_25, above_45, 10, true, false},
+        {below_25, 5.0f, 10, true, false},
+        {25.0f, 5.0f, 10, false, false}, // at 25.0 the limit is 5.5
+        {25.0f, 5.5f, 10, false, false},
+        {25.0f, above_55, 10, true, false},
+        {60.0f, above_55, 10, true, false},
+        {std::nextafter(60.0f, 99.0f), 9.0f, 10, false, false}, // above 60: no rule
+        {0.0f, 7.0f, 10, false, false},                         // mean not computed
+        {30.0f, 0.0f, 10, false, false},                        // deviation not computed
+        {30.0f, 7.03f, 9, true, true},
+        {30.0f, 2.0f, 9, false, true},
+        {30.0f, 2.0f, 10, false, false},
+    };
+    for (const auto& c : cases) {
+        const Batch_Checks k = Check_Batch(c.mean, c.sd, c.components, false);
+        SCOPED_TRACE(testing::Message() << c.mean << " / " << c.sd << " / " << c.components);
+        EXPECT_EQ(k.Individual, c.individual);
+        EXPECT_EQ(k.Few_Components, c.few);
+        std::vector<std::string> texts;
+        if (c.individual)
+            texts.push_back(Gbk("标准差超限，该批构件应全部按单个构件推定强度"));
+        if (c.few)
+            texts.push_back(Gbk("按批检测的抽检构件数不宜少于10个"));
+        EXPECT_EQ(k.Messages, texts);
+    }
+    EXPECT_EQ(Check_Batch(30.0f, 2.0f, 10, true).Messages,
+              std::vector<std::string>{Gbk("有测区回弹值超出测强曲线范围")});
+}
+
+TEST_F(Eval_Batch, Checks_Come_With_A_Done_Batch_And_Count_Components_That_Brought_Areas) {
+    // Ten components of strengths 20 and 32: mean 26.0 and deviation 6.16 over 20 areas.
+    for (int i = 0; i < 10; ++i)
+        Add(project, {20, 32}, true);
+    Add(project, {}, true); // ticked without areas: takes no part
+    Batch_Result r = Run();
+    ASSERT_EQ(r.Outcome, Batch_Outcome::Done);
+    EXPECT_EQ(r.Components, 10u);
+    EXPECT_TRUE(r.Checks.Individual);
+    EXPECT_FALSE(r.Checks.Few_Components);
+    const Batch_Report_Texts paper = Batch_Report(r);
+    EXPECT_EQ(paper.Areas, "20");
+    EXPECT_EQ(paper.Components, "10");
+    EXPECT_EQ(paper.Avg, "26.0");
+    EXPECT_EQ(paper.Notes, Gbk("标准差超限，该批构件应全部按单个构件推定强度"));
+
+    // Readings the curve cannot vouch for: 255 (damaged file) and a rebound past the last row.
+    Rebound_Project damaged;
+    Add(damaged, {30, 30, 30, 30, 255}, true);
+    Strength_Curve2 short_curve;
+    Make_Stepped_Curve(short_curve);
+    Batch_Result d = Evaluate(damaged, short_curve, engine);
+    ASSERT_EQ(d.Outcome, Batch_Outcome::Done);
+    EXPECT_TRUE(d.Checks.Out_Of_Curve);
+    EXPECT_EQ(d.Checks.Messages.back(), Gbk("有测区回弹值超出测强曲线范围"));
+    EXPECT_EQ(Batch_Report(d).Notes, Gbk("按批检测的抽检构件数不宜少于10个；有测区回弹值超出测强曲线范围"));
 }
 
 TEST_F(Eval_Batch, Texts_At_And_Beyond_The_Limits) {
@@ -118,9 +274,7 @@ TEST_F(Eval_Batch, Texts_At_And_Beyond_The_Limits) {
     for (const auto& c : cases) {
         Rebound_Project p;
         Add(p, c.strengths, true);
-        std::vector<_TESTAREA> areas;
-        const R_Component* first = Pool_Ticked_Areas(p, areas);
-        Expect_Texts(Evaluate_Batch(*first, areas, curve, engine), c.avg, c.sd, c.min, c.e);
+        Expect_Texts(Evaluate(p, curve, engine), c.avg, c.sd, c.min, c.e);
     }
 }
 

@@ -1,4 +1,6 @@
 #include "Eval_test_curves.h"
+#include "curves/Builtin_tables.h"
+#include "curves/Curve_file.h"
 #include "evaluation/Caculate2.h"
 #include "evaluation/Component_evaluation.h"
 #include "model/R_component.h"
@@ -7,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -96,6 +99,11 @@ TEST(Eval_Component, Curve_File_Must_Be_A_Plain_Name_In_The_Curve_Folder) {
     fs::create_directories(home / "curve" / "FOLDER.CUR");
     std::ofstream(home / "OUTSIDE.CUR") << "not reached";
     std::ofstream(home / "curve" / "garbage.cur") << "x";
+    // A whole curve but for one value that is not a number: "<10.0" at best, so refused.
+    Strength_Curve2 not_a_number;
+    ASSERT_TRUE(Make_Builtin_Curve(not_a_number));
+    not_a_number.Strength_Table.Set_Value(50, 0, std::numeric_limits<float>::quiet_NaN());
+    ASSERT_TRUE(Save_Curve_File(home / "curve" / "NAN.CUR", not_a_number));
     struct {
         const char* curve_file;
         const char* message;
@@ -105,6 +113,7 @@ TEST(Eval_Component, Curve_File_Must_Be_A_Plain_Name_In_The_Curve_Folder) {
         {"", "测强曲线文件打开失败！"},
         {"FOLDER.CUR", "测强曲线文件打开失败！"},
         {"GARBAGE.CUR", "测强曲线读取失败！"}, // found ignoring case, then refused by the reader
+        {"NAN.CUR", "测强曲线读取失败！"},
     };
     // The cache gives the same message each time a component names the curve.
     Curve_Cache curves(home / "curve");

@@ -18,7 +18,12 @@ TEST(Eval_Result_Text, Rules_With_And_Without_Nudge) {
         {Strength(60.0f, true), "60.0"},
         {Strength(9.99999f, true), "<10.0"},
         {Strength(60.00001f, false), ">60.0"},
-        {Strength(nan, true), "<10.0"},
+        // Not a number (a damaged file) is no result by any rule, whatever its sign bit.
+        {Strength(nan, true), "-.-"},
+        {Strength(-nan, false), "-.-"},
+        {Mean(-nan, true), "-.-"},
+        {Deviation(nan, false), "-.-"},
+        {One_Decimal(-nan, false), "-.-"},
         {Mean(0.0f, true), "-.-"},
         {Deviation(0.0f, true), "-.-"},
         {Deviation(3.0276504f, true), "3.03"},

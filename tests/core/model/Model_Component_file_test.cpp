@@ -151,63 +151,53 @@ TEST_F(Component_File, Writer_Gives_Head_And_Used_Elements) {
     }
 }
 
-TEST_F(Component_File, File_Cut_Inside_The_Third_Element) {
+TEST_F(Component_File, Refused_Files_Add_Nothing) {
+    const std::vector<std::string> refused{Gbk("构件文件[x.cmp]导入失败！")};
+    Record five = Full_Record(5);
+    Record above = Full_Record(50);
+    above.U8(Areas_Number, 51);
+    Record all_ones = Full_Record(50);
+    all_ones.U8(Areas_Number, 255);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"cut inside the head", five.Bytes.substr(0, 40)},
+        {"head without its areas", five.Bytes.substr(0, Head_Size)},
+        {"cut inside the third element", five.Bytes.substr(0, five.At(A_Rebound_Avg, 2) + 2)},
+        {"area count 51", above.Bytes},
+        {"area count 255", all_ones.Bytes},
+    };
+    ASSERT_TRUE(Import(Full_Record(1).Bytes).empty());
+    for (const auto& c : cases) {
+        EXPECT_EQ(Import(c.bytes), refused) << c.name;
+        EXPECT_EQ(project.Components_Number(), 1) << c.name;
+    }
+}
+
+// The reader still shows what a cut file held, for whoever looks at the refused record.
+TEST_F(Component_File, Cut_Record_Keeps_What_Was_There) {
     Record r = Full_Record(5);
     // The cut falls after two bytes of the third element's Rebound_Avg.
     const std::size_t cut = r.At(A_Rebound_Avg, 2) + 2;
     const uint32_t avg_bits = Float_Bits(30.5f + 2);
     r.Bytes.resize(cut);
-    EXPECT_TRUE(Import(r.Bytes).empty());
-    R_Component& c = Last();
+    std::istringstream in(r.Bytes);
+    _TESTCOMPONENT record;
+    EXPECT_FALSE(Read_Test_Component(in, record));
+    R_Component c;
+    c.From_Record(record);
     ASSERT_EQ(c.Areas_Number, 5u);
     Expect_Area_From_Element(c.Area(0), 0);
     Expect_Area_From_Element(c.Area(1), 1);
     const R_Area& third = c.Area(2);
     for (int k = 0; k < 16; ++k)
         EXPECT_EQ(third.Rebounds[k], 22 + k);
-    EXPECT_EQ(third.Angle_Index, 2);
-    EXPECT_EQ(third.Side_Index, 2);
-    EXPECT_EQ(third.Depth_Index, 2);
     EXPECT_EQ(Float_Bits(third.Rebound_Avg), avg_bits & 0xffffu);
     EXPECT_EQ(third.Angle_Corr, 0.0f);
-    EXPECT_EQ(third.Strength_Corrected, 0.0f);
-    for (int i = 3; i < 5; ++i) {
-        const R_Area& a = c.Area(i);
-        EXPECT_EQ(a.Rebound_Avg + a.Angle_Corr + a.Side_Corr + a.Pump_Corr + a.Strength_Corrected, 0.0f);
-        for (uint8_t v : a.Rebounds)
-            EXPECT_EQ(v, 0);
-        EXPECT_EQ(a.Angle_Index + a.Side_Index + a.Depth_Index, 0);
-    }
-}
-
-TEST_F(Component_File, Area_Count_Above_Fifty_Is_Refused_And_Leaves_A_Default_Component) {
-    for (uint8_t count : {51, 255}) {
-        Record r = Full_Record(50);
-        r.U8(Areas_Number, count);
-        EXPECT_EQ(Import(r.Bytes), std::vector<std::string>{Gbk("构件文件[x.cmp]导入失败！")});
-        R_Component& c = Last();
-        EXPECT_EQ(c.Name, Gbk("新构件"));
-        EXPECT_EQ(c.Test_Date, "2020-01-02");
-        EXPECT_EQ(c.Areas_Number, 1u);
-        EXPECT_EQ(c.Area(0).Rebound_Avg, 0.0f);
-        EXPECT_TRUE(c.Curve_File.empty());
-    }
-    EXPECT_EQ(project.Components_Number(), 2);
-}
-
-TEST_F(Component_File, Empty_File_Gives_An_Empty_Component) {
-    EXPECT_TRUE(Import("").empty());
-    R_Component& c = Last();
-    EXPECT_TRUE(c.Name.empty());
-    EXPECT_TRUE(c.Device_Type.empty());
-    EXPECT_TRUE(c.Device_Num.empty());
-    EXPECT_TRUE(c.Curve_File.empty());
-    EXPECT_EQ(c.Areas_Number, 0u);
-    EXPECT_EQ(c.Strength_Grade, 0);
-    EXPECT_EQ(c.Strength_Avg + c.Strength_Min + c.Strength_Sd + c.Strength_E, 0.0f);
-    // The all-zero date word lies before 2000.
-    EXPECT_EQ(c.Test_Date, "0000-00-00");
-    EXPECT_EQ(c.Produced_Date, "0000-00-00");
+    for (int i = 3; i < 5; ++i)
+        EXPECT_EQ(c.Area(i).Rebound_Avg + c.Area(i).Strength_Corrected, 0.0f);
 }
 
 TEST_F(Component_File, Files_That_Cannot_Be_Opened_Add_Nothing) {

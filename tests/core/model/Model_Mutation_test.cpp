@@ -105,7 +105,9 @@ TEST(Mutated_Files, Component_Files) {
         std::istringstream in(bytes);
         _TESTCOMPONENT record;
         bool ok = Read_Test_Component(in, record);
-        EXPECT_EQ(ok, bytes.size() <= 60 || uint8_t(bytes[60]) <= 50);
+        // Refused: an area count above 50, or a file that ends before its head and areas.
+        EXPECT_EQ(ok, bytes.size() > 60 && uint8_t(bytes[60]) <= 50 &&
+                          bytes.size() >= std::size_t(96 + 40 * uint8_t(bytes[60])));
         if (!ok)
             continue;
         R_Component c;

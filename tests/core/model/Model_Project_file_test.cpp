@@ -209,6 +209,26 @@ TEST_F(Project_File, Load_Appends_And_Replaces_The_Details) {
     EXPECT_EQ(p.Project_Name, file.Project_Name);
 }
 
+// What the commands do with a project loaded apart: the same as Load into the project itself.
+TEST_F(Project_File, Taking_Over_A_Loaded_Project_Equals_Loading_Into_It) {
+    Rebound_Project file;
+    Fill_Details(file, "丁");
+    Fill_Component(*file.New_Component(), 1);
+    Fill_Component(*file.New_Component(), 2);
+    ASSERT_TRUE(file.Save(dir / "d.prj"));
+
+    Rebound_Project direct, taken;
+    for (Rebound_Project* p : {&direct, &taken})
+        Fill_Component(*p->New_Component(), 3);
+    ASSERT_TRUE(direct.Load(dir / "d.prj"));
+    Rebound_Project loaded;
+    ASSERT_TRUE(loaded.Load(dir / "d.prj"));
+    taken.Take_Over_Loaded(loaded);
+    EXPECT_EQ(loaded.Components_Number(), 0);
+    ASSERT_EQ(taken.Components_Number(), 3);
+    EXPECT_EQ(Expected_File(taken), Expected_File(direct));
+}
+
 TEST_F(Project_File, Failure_In_The_Second_Block_Keeps_What_Was_Read) {
     Rebound_Project file;
     Fill_Details(file, "丁");

@@ -73,7 +73,7 @@ TEST(Tool, Evaluates_A_Component_File_With_The_Bundled_Curve) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(Has(r.out, R"("Name":"梁1")"));
     EXPECT_TRUE(Has(r.out, R"("message":null,"text":{"Strength_Avg":"29.0","Strength_Sd":"4.91",)"
-                           R"("Strength_Min":"23.3","Strength_E":"23.3","Depth_Avg":"0.0"}})"))
+                           R"("Strength_Min":"23.3","Strength_E":"23.3","Depth_Avg":"0.0"},"warnings":[]})"))
         << r.out;
 
     // The same file evaluated in this process gives the same floats, written shortest.
@@ -99,8 +99,24 @@ TEST(Tool, Evaluates_A_Component_File_With_The_Bundled_Curve) {
         << batch.out;
     EXPECT_TRUE(Has(batch.out, R"("text":{"Group_Strength_Avg":"29.0","Group_Strength_Sd":"4.91",)"
                                R"("Group_Strength_Min":"23.3","Group_Strength_E":"23.3",)"
-                               R"("Group_Strength_Grade_Cb":"C20"}}})"))
+                               R"("Group_Strength_Grade_Cb":"C20"},)"
+                               R"("checks":{"individual":false,"few_components":true,)"
+                               R"("messages":["按批检测的抽检构件数不宜少于10个"]}}})"))
         << batch.out;
+
+    // Readings of 255 (a damaged file) evaluate as the table's last row; the figures stay, with
+    // a warning beside them, and the batch's checks say the same.
+    ASSERT_EQ(Tool(dir, "make-cmp worn.cmp --name 柱9 --curve 统一2011.CUR --style 2"
+                        " --area 30,30,30,30,30,30,30,30,30,30,30,30,30,30,30,30"
+                        " --area 255,255,255,255,255,255,255,255,255,255,255,255,255,255,255,255")
+                  .status,
+              0);
+    Tool_Run worn = Tool(dir, "--home home evaluate worn.cmp beam.cmp");
+    EXPECT_EQ(worn.status, 0) << worn.err;
+    EXPECT_TRUE(Has(worn.out, R"("warnings":["有测区回弹值超出测强曲线范围"]},{)")) << worn.out;
+    EXPECT_TRUE(Has(worn.out, R"("warnings":[]}]}})")) << "the sound component has none";
+    Tool_Run worn_batch = Tool(dir, "batch --home home --all worn.cmp");
+    EXPECT_TRUE(Has(worn_batch.out, R"(,"有测区回弹值超出测强曲线范围"]}}})")) << worn_batch.out;
 }
 
 TEST(Tool, Failed_Files_And_Evaluations_Exit_1_And_Still_Print) {
@@ -131,7 +147,7 @@ TEST(Tool, Import_Refuses_To_Replace_Without_Force) {
     ASSERT_EQ(Tool(dir, std::string("make-cmp a.cmp") + Three_Areas).status, 0);
     Tool_Run none = Tool(dir, "import --out p.prj missing.cmp");
     EXPECT_EQ(none.status, 1);
-    EXPECT_TRUE(Has(none.err, "没有要保存的数据！"));
+    EXPECT_TRUE(Has(none.err, "构件文件[missing.cmp]打开失败！")) << none.err;
     EXPECT_FALSE(fs::exists(dir / "p.prj"));
 
     ASSERT_EQ(Tool(dir, "import -o p.prj a.cmp").status, 0);
@@ -170,6 +186,81 @@ TEST(Tool, Large_Output_Comes_Out_Whole_And_In_Order) {
         ASSERT_NE(at, std::string::npos) << i;
         EXPECT_LT(r.out.find(R"("Bak_Info":"a\u0001b\u001f")", at) - at, 200u) << i;
     }
+}
+
+// Whatever input fails, the output file is not written: not made when absent, left as it was when
+// present. A half-read project would otherwise be saved or printed as if it were whole.
+TEST(Tool, An_Input_That_Fails_Writes_No_Output_File) {
+    Scratch_Dir dir;
+    fs::create_directories(dir / "home");
+    ASSERT_EQ(Tool(dir, "make-curve home/curve/统一2011.CUR").status, 0);
+    ASSERT_EQ(Tool(dir, std::string("make-cmp a.cmp --curve 统一2011.CUR") + Three_Areas).status, 0);
+    ASSERT_EQ(Tool(dir, "import --out whole.prj a.cmp a.cmp").status, 0);
+    const std::string whole = Slurp(dir / "whole.prj");
+    // Cut inside the second component; and a count of three components for the two held.
+    std::ofstream(dir / "cut.prj", std::ios::binary) << whole.substr(0, whole.size() - 100);
+    std::string three = whole;
+    {
+        // The count sits just before the first component: find it as the bytes 02 00 00 00 that the
+        // header of a two-component file holds right before the first component's bytes.
+        Rebound_Project none;
+        ASSERT_TRUE(none.Load(dir / "whole.prj"));
+        none.Clear_Components();
+        std::string head;
+        ASSERT_TRUE(none.Write_Bytes(head));
+        ASSERT_EQ(three.substr(head.size() - 4, 4), std::string("\2\0\0\0", 4));
+        three[head.size() - 4] = '\3';
+    }
+    std::ofstream(dir / "three.prj", std::ios::binary) << three;
+    std::string refused = Slurp(dir / "a.cmp");
+    refused[60] = char(51);
+    std::ofstream(dir / "refused.cmp", std::ios::binary) << refused;
+
+    const struct {
+        const char* args;
+        const char* out;
+        const char* message;
+    } cases[] = {
+        {"--home home evaluate --save OUT cut.prj", "out.prj", "工程文件[cut.prj]导入失败！"},
+        {"--home home evaluate --save OUT a.cmp three.prj", "out.prj", "工程文件[three.prj]导入失败！"},
+        {"--home home report --all --pdf OUT cut.prj", "out.pdf", "工程文件[cut.prj]导入失败！"},
+        {"import --force --out OUT a.cmp refused.cmp", "out.prj", "构件文件[refused.cmp]导入失败！"},
+        {"import --force --out OUT a.cmp missing.cmp", "out.prj", "构件文件[missing.cmp]打开失败！"},
+        {"--home home export --force --xlsx OUT a.cmp cut.prj", "out.xlsx", "工程文件[cut.prj]导入失败！"},
+    };
+    for (const auto& c : cases) {
+        std::string args = c.args;
+        args.replace(args.find("OUT"), 3, c.out);
+        for (bool existing : {false, true}) {
+            fs::remove(dir / c.out);
+            if (existing)
+                std::ofstream(dir / c.out, std::ios::binary) << "kept";
+            Tool_Run r = Tool(dir, args);
+            EXPECT_EQ(r.status, 1) << args;
+            EXPECT_TRUE(Has(r.err, c.message)) << args << r.err;
+            EXPECT_TRUE(Has(r.err, std::string("nothing written to '") + c.out + "'")) << args << r.err;
+            EXPECT_EQ(fs::exists(dir / c.out), existing) << args;
+            if (existing) {
+                EXPECT_EQ(Slurp(dir / c.out), "kept") << args;
+            }
+        }
+    }
+    EXPECT_TRUE(Has(Tool(dir, "--help").out, "writes nothing when any input file failed"));
+}
+
+// Under a file-size limit a write fails and is reported; the tool is not killed by SIGXFSZ and leaves
+// no temporary file.
+TEST(Tool, A_File_Size_Limit_Fails_The_Write_Cleanly) {
+    Scratch_Dir dir;
+    const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+    const std::string command = "cd '" + dir.Path.string() + "' && mkdir -p curve && (ulimit -f 4; exec '" +
+                                QX580_TOOL_PATH "' make-curve curve/x.CUR) >'" + out.string() + "' 2>'" +
+                                err.string() + "'";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << "killed by a signal";
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    EXPECT_TRUE(Has(Slurp(err), "cannot write 'curve/x.CUR'")) << Slurp(err);
+    EXPECT_TRUE(fs::is_empty(dir / "curve"));
 }
 
 TEST(Tool, Usage_Errors_Exit_2_Without_Output) {

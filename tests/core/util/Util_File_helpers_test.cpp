@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -95,6 +96,26 @@ TEST(Write_File_Atomic, Writes_And_Leaves_No_Temporary) {
     EXPECT_EQ(Scratch_Dir::Read(dir / "fresh.prj"), "x");
 }
 
+TEST(Write_File_Atomic, Long_Names_Use_A_Short_Temporary_In_The_Same_Folder) {
+    Scratch_Dir dir;
+    std::string long_name;
+    for (int i = 0; i < 83; ++i)
+        long_name += "测";
+    long_name += ".prj"; // 253 bytes: a legal name, too long to take a suffix
+    const fs::path target = dir / fs::path(std::u8string(long_name.begin(), long_name.end()));
+    std::vector<fs::path> during;
+    EXPECT_TRUE(Write_File_Atomic(target, [&](std::ostream& out) {
+        for (const auto& entry : fs::directory_iterator(dir.Path))
+            during.push_back(entry.path());
+        return bool(out << "x");
+    }));
+    EXPECT_EQ(Scratch_Dir::Read(target), "x");
+    ASSERT_EQ(during.size(), 1u);
+    EXPECT_EQ(during[0].parent_path(), dir.Path);
+    EXPECT_LT(during[0].filename().string().size(), 32u);
+    EXPECT_EQ(dir.Entries(), 1);
+}
+
 TEST(Write_File_Atomic, Failure_Keeps_The_Old_File_And_Removes_The_Temporary) {
     Scratch_Dir dir;
     fs::path target = dir / "工程.prj";
@@ -132,6 +153,44 @@ TEST(Write_File_Atomic, Impossible_Targets_Fail_Cleanly) {
     Scratch_Dir::Write(dir / "a folder.prj" / "inside", "kept");
     EXPECT_FALSE(Write_File_Atomic(dir / "a folder.prj", writer));
     EXPECT_EQ(Scratch_Dir::Read(dir / "a folder.prj" / "inside"), "kept");
+    EXPECT_EQ(dir.Entries(), 1);
+}
+
+// The variant for a library that opens the file itself by the name it is given.
+TEST(Write_File_Atomic_Named, Replaces_Only_When_The_Writer_Made_Its_File) {
+    Scratch_Dir dir;
+    fs::path target = dir / "工程.xlsx";
+    Scratch_Dir::Write(target, "old");
+    const std::function<bool(const fs::path&)> failures[] = {
+        [](const fs::path& temp) {
+            Scratch_Dir::Write(temp, "half");
+            return false;
+        },
+        [](const fs::path& temp) {
+            Scratch_Dir::Write(temp, "half");
+            throw std::runtime_error("writer broke");
+            return true;
+        },
+        [](const fs::path&) { return true; }, // claims success but wrote nothing
+        [](const fs::path& temp) {
+            fs::create_directory(temp); // not a file
+            return true;
+        },
+    };
+    for (const auto& writer : failures) {
+        EXPECT_FALSE(Write_File_Atomic_Named(target, writer));
+        EXPECT_EQ(Scratch_Dir::Read(target), "old");
+        EXPECT_EQ(dir.Entries(), 1);
+    }
+    auto good = [](const fs::path& temp) {
+        Scratch_Dir::Write(temp, "new");
+        return true;
+    };
+    EXPECT_FALSE(Write_File_Atomic_Named(dir / "missing" / "a.xlsx", good));
+    EXPECT_FALSE(Write_File_Atomic_Named(dir.Path, good));
+    EXPECT_EQ(dir.Entries(), 1);
+    EXPECT_TRUE(Write_File_Atomic_Named(target, good));
+    EXPECT_EQ(Scratch_Dir::Read(target), "new");
     EXPECT_EQ(dir.Entries(), 1);
 }
 

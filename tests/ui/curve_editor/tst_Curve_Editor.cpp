@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
@@ -114,6 +115,15 @@ class Curve_Editor_Test : public QObject {
     }
 
     void Select_Cell(int C, int R) { Form->Curve_Grid->setCurrentCell(R - 1, C - 1); }
+
+    // A mouse click on the cell of grid column C and row R, as the user makes it.
+    void Click_Cell(int C, int R) {
+        QTableWidgetItem* item = Form->Curve_Grid->item(R - 1, C - 1);
+        QVERIFY(item);
+        Form->Curve_Grid->scrollToItem(item);
+        QTest::mouseClick(Form->Curve_Grid->viewport(), Qt::LeftButton, {},
+                          Form->Curve_Grid->visualItemRect(item).center());
+    }
 
 private slots:
     void init() {
@@ -344,14 +354,53 @@ private slots:
         QCOMPARE(Shown().Get_Value(4, 3), 31.5f);
     }
 
-    void fill_row_outside_a_smaller_table_changes_nothing() {
+    // The stored current cell, the grid's highlight and the status bar name one cell after every
+    // step, and a fill writes into that cell's row.
+    void stored_cell_highlight_and_status_agree() {
+        QTemporaryDir dir;
         New_Curve();
-        Select_Cell(1, 101);
-        QCOMPARE(Form->Cur_Row, 100);
+        Prompts->Save_Names.enqueue(dir.filePath("c"));
+        Form->Save_As_Strength_Curve_ActExecute();
+        auto open_again = [&] {
+            Prompts->Open_Names.enqueue({dir.filePath("c.cur")});
+            Form->Open_Strength_Curve_ActExecute();
+        };
+        const struct {
+            const char* name;
+            std::function<void()> step;
+            int row, column; // table row and column
+        } steps[] = {
+            {"click", [&] { Click_Cell(4, 6); }, 5, 3},
+            {"click the current cell", [&] { Click_Cell(4, 6); }, 5, 3},
+            {"open again", open_again, 0, 0},
+            {"click the cell selected before the open", [&] { Click_Cell(4, 6); }, 5, 3},
+            {"a far row of the conversion table", [&] { Click_Cell(2, 101); }, 100, 1},
+            {"switch to the pumped table", [&] { Show_Table("泵送修正表"); }, 8, 1},
+            {"click the highlighted cell", [&] { Click_Cell(2, 9); }, 8, 1},
+            {"back to the conversion table", [&] { Show_Table("强度换算表"); }, 8, 1},
+        };
+        float value = 10.0f;
+        for (const auto& s : steps) {
+            s.step();
+            QVERIFY2(Form->Cur_Row == s.row && Form->Cur_Cow == s.column, s.name);
+            QVERIFY2(Form->Curve_Grid->currentRow() == s.row && Form->Curve_Grid->currentColumn() == s.column,
+                     s.name);
+            QCOMPARE(Form->Status_Bar->currentMessage(),
+                     QStringLiteral("行:%1    列:%2").arg(s.row + 1).arg(s.column + 1));
+            value += 0.5f;
+            Shown().Set_Value(s.row, s.column, value);
+            auto before = Shown().Values;
+            Form->Fill_Row_ActExecute();
+            for (int c = 0; c < Shown().Column_Count; ++c)
+                before[std::size_t(s.row) * Shown().Column_Count + c] = value;
+            QVERIFY2(Shown().Values == before, s.name);
+        }
+    }
+
+    void fill_row_outside_the_shown_table_changes_nothing() {
+        New_Curve();
         Show_Table("泵送修正表");
-        QCOMPARE(Form->Curve_Grid->rowCount(), 9);
-        QCOMPARE(Form->Cur_Row, 100);
-        Form->Curve().Pump_Table.Set_Value(8, 0, 4.5f);
+        Form->Cur_Row = 100; // a row of another, larger table
         const auto before = Form->Curve().Pump_Table.Values;
         Form->Fill_Row_ActExecute();
         Form->Fill_Cow_ActExecute();
@@ -547,14 +596,28 @@ private slots:
         Form->File_Name = "before";
         Prompts->Open_Names.enqueue({dir.filePath("short.cur")});
         Form->Open_Strength_Curve_ActExecute();
-        QCOMPARE(Prompts->Shown, QStringList{"曲线读取失败！"});
+        // The edited curve is asked about first (answered 否), then the damaged file is refused.
+        QCOMPARE(Prompts->Shown, (QStringList{"曲线已修改，是否保存？", "曲线读取失败！"}));
+        QVERIFY(Form->File_Name.isEmpty());
+        QCOMPARE(Shown().Get_Value(0, 0), 12.0f);
+        // A whole file with one value that is not a number is refused the same way.
+        Prompts->Save_Names.enqueue(dir.filePath("nan"));
+        Form->Save_As_Strength_Curve_ActExecute();
+        QByteArray bytes = File_Bytes(dir.filePath("nan.cur"));
+        QCOMPARE(bytes.size(), 9736);
+        bytes.replace(216 + 4 * 7, 4, QByteArray("\x00\x00\xc0\x7f", 4));
+        QVERIFY(Write_Bytes(dir.filePath("nan.cur"), bytes));
+        Prompts->Open_Names.enqueue({dir.filePath("nan.cur")});
+        Form->Open_Strength_Curve_ActExecute();
+        // Saved just before, so the curve is not asked about this time.
+        QCOMPARE(Prompts->Shown, (QStringList{"曲线已修改，是否保存？", "曲线读取失败！", "曲线读取失败！"}));
         QVERIFY(Form->File_Name.isEmpty());
         QCOMPARE(Shown().Get_Value(0, 0), 12.0f);
         // A file that cannot be opened says nothing and forgets the file name.
         Form->File_Name = "before";
         Prompts->Open_Names.enqueue({dir.filePath("none.cur")});
         Form->Open_Strength_Curve_ActExecute();
-        QCOMPARE(Prompts->Shown.size(), 1);
+        QCOMPARE(Prompts->Shown.size(), 3);
         QVERIFY(Form->File_Name.isEmpty());
     }
 
@@ -619,6 +682,102 @@ private slots:
         Prompts->Open_Names.enqueue({dir.filePath("none.csv")});
         Form->Import_Table_Act->trigger();
         QCOMPARE(Prompts->Shown.last(), QStringLiteral("表格读取失败！"));
+    }
+
+    void shortcuts_trigger_the_file_commands_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("new") << "Ctrl+N";
+        QTest::newRow("open") << "Ctrl+O";
+        QTest::newRow("save") << "Ctrl+S";
+    }
+
+    void shortcuts_trigger_the_file_commands() {
+        QFETCH(QString, keys);
+        New_Curve();
+        QAction* action = keys == QLatin1String("Ctrl+N")   ? Form->Create_Strength_Curve_Act
+                          : keys == QLatin1String("Ctrl+O") ? Form->Open_Strength_Curve_Act
+                                                            : Form->Save_Strength_Curve_Act;
+        QCOMPARE(action->shortcut(), QKeySequence(keys));
+        QSignalSpy triggered(action, &QAction::triggered);
+        Form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form));
+        if (action == Form->Create_Strength_Curve_Act)
+            Confirm_Config(false);
+        QTest::keySequence(Form->Curve_Grid, QKeySequence(keys));
+        QTRY_COMPARE(triggered.count(), 1);
+    }
+
+    void asks_before_losing_edits_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("answer");
+        for (const char* way : {"close", "new", "open"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 是").arg(way))) << way << int(Ui_Prompts::Answer::Yes);
+            QTest::newRow(qPrintable(QStringLiteral("%1 否").arg(way))) << way << int(Ui_Prompts::Answer::No);
+            QTest::newRow(qPrintable(QStringLiteral("%1 取消").arg(way))) << way << int(Ui_Prompts::Answer::Cancel);
+        }
+    }
+
+    void asks_before_losing_edits() {
+        QFETCH(QString, way);
+        QFETCH(int, answer);
+        QTemporaryDir dir;
+        const QString other = dir.filePath("other.cur");
+        New_Curve();
+        Prompts->Save_Names.enqueue(other);
+        Form->Save_As_Strength_Curve_ActExecute();
+        Form->File_Name.clear();
+        Prompts->Save_Names.enqueue(dir.filePath("first"));
+        Form->Save_Strength_Curve_ActExecute();
+        const QByteArray saved_bytes = File_Bytes(dir.filePath("first.cur"));
+        auto leave = [&] {
+            if (way == QLatin1String("close"))
+                Form->close();
+            else if (way == QLatin1String("new"))
+                Form->Create_Strength_Curve_ActExecute();
+            else
+                Form->Open_Strength_Curve_ActExecute();
+        };
+        // Unchanged since the save: no question.
+        if (way == QLatin1String("open"))
+            Prompts->Open_Names.enqueue({other});
+        if (way == QLatin1String("new"))
+            Confirm_Config(false);
+        leave();
+        QCOMPARE(Prompts->Shown, QStringList());
+        if (way == QLatin1String("close")) {
+            QVERIFY(!Form->isVisible());
+            Form->show();
+        }
+        New_Curve();
+        Form->File_Name = dir.filePath("first.cur");
+        Shown().Set_Value(0, 0, 12.0f);
+        QVERIFY(Form->Is_Changed());
+
+        Prompts->Answers.enqueue(Ui_Prompts::Answer(answer));
+        const bool goes_on = answer != int(Ui_Prompts::Answer::Cancel);
+        if (way == QLatin1String("open"))
+            Prompts->Open_Names.enqueue({other});
+        if (way == QLatin1String("new") && goes_on)
+            Confirm_Config(false);
+        leave();
+        QCOMPARE(Prompts->Captions, QStringList{QStringLiteral("提示")});
+        QCOMPARE(Prompts->Shown.value(0), QStringLiteral("曲线已修改，是否保存？"));
+        // 是 writes the edited curve first; 否 and 取消 leave the file as it was saved.
+        QCOMPARE(File_Bytes(dir.filePath("first.cur")) != saved_bytes, answer == int(Ui_Prompts::Answer::Yes));
+        if (!goes_on) {
+            QVERIFY(Form->isVisible());
+            QCOMPARE(Form->Curve().Strength_Table.Get_Value(0, 0), 12.0f);
+            QCOMPARE(Prompts->Open_Names.size(), way == QLatin1String("open") ? 1 : 0);
+            return;
+        }
+        if (way == QLatin1String("close"))
+            QVERIFY(!Form->isVisible());
+        if (way == QLatin1String("new"))
+            QCOMPARE(Form->Curve().Strength_Table.Get_Value(0, 0), 0.0f);
+        if (way == QLatin1String("open")) {
+            QCOMPARE(Form->File_Name, other);
+            QCOMPARE(Form->Curve().Strength_Table.Get_Value(0, 0), 0.0f);
+        }
     }
 };
 

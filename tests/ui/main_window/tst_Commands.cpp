@@ -2,9 +2,11 @@
 
 #include "model/Test_component.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
 #include <cstring>
 
@@ -72,7 +74,9 @@ private slots:
     void remove_area();
     void remove_component_of_five();
     void calculate_without_selection();
-    void closing();
+    void saving_before_dropping_the_project_data();
+    void saving_before_dropping_the_project();
+    void the_real_question_tells_dismissal_from_no();
 };
 
 void Test_Commands::new_project_answers() {
@@ -120,13 +124,27 @@ void Test_Commands::open_appends_the_file() {
 
 void Test_Commands::open_of_a_damaged_file() {
     Window_Fixture f;
-    const auto file = f.Home / "short.prj";
-    std::ofstream(file, std::ios::binary) << "\x05";
-    f.Prompts.Open_Names << QStringList{Q_Path(file)};
-    f.Form->Open_ActExecute();
-    QCOMPARE(
-        f.Prompts.Shown,
-        QStringList{QStringLiteral("工程文件[%1]导入失败！").arg(QDir::toNativeSeparators(Q_Path(file)))});
+    f.Form->Project().Project_Name = "mine";
+    for (const char* name : {"A", "B", "C"})
+        f.Add_Component(1).Name = name;
+    f.Form->Show_Project();
+    // A file of three components cut inside the third, and one cut inside its details.
+    const auto whole = f.Home / "whole.prj";
+    Write_Project(whole, "from file", {"D", "E", "F"});
+    const std::string bytes = Bytes_Of(whole);
+    for (std::size_t keep : {bytes.size() - 10, std::size_t(1)}) {
+        const auto file = f.Home / "short.prj";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes.substr(0, keep);
+        f.Prompts.Shown.clear();
+        f.Prompts.Open_Names << QStringList{Q_Path(file)};
+        f.Form->Open_ActExecute();
+        QCOMPARE(f.Prompts.Shown,
+                 QStringList{
+                     QStringLiteral("工程文件[%1]导入失败！").arg(QDir::toNativeSeparators(Q_Path(file)))});
+        // Nothing of the file reached the project, so a save writes what the window shows.
+        QCOMPARE(Names(f.Form), (QStringList{"A", "B", "C"}));
+        QCOMPARE(f.Form->Project().Project_Name.str(), std::string("mine"));
+    }
 }
 
 void Test_Commands::save_names_data() {
@@ -303,40 +321,76 @@ void Test_Commands::calculate_without_selection() {
     QCOMPARE(f.Prompts.Shown, QStringList{QStringLiteral("未选择构件")});
 }
 
-void Test_Commands::closing() {
-    {
-        // Yes, then the save dialog cancelled: the window closes without a further question.
-        Window_Fixture f;
-        f.Add_Component(1);
-        f.Prompts.Answers << Answer::Yes;
-        QVERIFY(f.Form->close());
-        QCOMPARE(f.Prompts.Shown, QStringList{QStringLiteral("退出前是否保存当前工程？")});
-        QCOMPARE(f.Prompts.Captions, QStringList{QStringLiteral("提示")});
-        QVERIFY(f.Form->Closing);
+void Test_Commands::saving_before_dropping_the_project_data() {
+    QTest::addColumn<bool>("closing");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("save_to"); // "" cancels the dialog
+    QTest::addColumn<bool>("empty");
+    QTest::addColumn<bool>("dropped");
+    for (bool closing : {true, false}) {
+        const char* command = closing ? "close" : "new";
+        auto row = [&](const char* name) {
+            return &QTest::newRow(qPrintable(QString("%1: %2").arg(command, name)));
+        };
+        *row("question dismissed") << closing << int(Answer::Cancel) << QString() << false << false;
+        *row("no") << closing << int(Answer::No) << QString() << false << true;
+        *row("yes, dialog cancelled") << closing << int(Answer::Yes) << QString() << false << false;
+        *row("yes, save fails") << closing << int(Answer::Yes) << QString("gone/x.prj") << false << false;
+        *row("yes, overwrite refused") << closing << int(Answer::Yes) << QString("old.prj") << false << false;
+        *row("yes, saved") << closing << int(Answer::Yes) << QString("new.prj") << false << true;
+        *row("yes, nothing to save") << closing << int(Answer::Yes) << QString() << true << true;
     }
-    {
-        // Yes with nothing to save: the message, then the window closes.
-        Window_Fixture f;
-        f.Prompts.Answers << Answer::Yes;
-        QVERIFY(f.Form->close());
-        QCOMPARE(f.Prompts.Shown.last(), QStringLiteral("没有要保存的数据！"));
+}
+
+// Closing and a new project drop the project only after the user said No, or once it was saved (or
+// held nothing); a dismissed question or a save that did not happen keeps it, the window open.
+void Test_Commands::saving_before_dropping_the_project() {
+    QFETCH(bool, closing);
+    QFETCH(int, answer);
+    QFETCH(QString, save_to);
+    QFETCH(bool, empty);
+    QFETCH(bool, dropped);
+    Window_Fixture f;
+    if (!empty)
+        f.Add_Component(1).Name = "A";
+    f.Form->Show_Project();
+    std::ofstream(f.Home / "old.prj", std::ios::binary) << "old bytes";
+    f.Prompts.Answers << Answer(answer);
+    if (!save_to.isEmpty())
+        f.Prompts.Save_Names << Q_Path(f.Home) + "/" + save_to;
+    if (closing) {
+        QCOMPARE(f.Form->close(), dropped);
+        QCOMPARE(f.Form->isVisible(), !dropped);
+        QCOMPARE(f.Form->Closing, dropped);
+        QCOMPARE(f.Prompts.Shown.first(), QStringLiteral("退出前是否保存当前工程？"));
+    } else {
+        f.Form->New_Project_ActExecute();
+        QCOMPARE(f.Form->ui->Component_List->topLevelItemCount(), dropped ? 0 : 1);
+        QCOMPARE(f.Prompts.Shown.first(), QStringLiteral("是否保存当前工程？"));
     }
-    {
-        // Yes and a save that fails: the window stays open, so the project is not lost.
-        Window_Fixture f;
-        f.Add_Component(1);
-        const QString missing = Q_Path(f.Home / "gone" / "x.prj");
-        f.Prompts.Answers << Answer::Yes;
-        f.Prompts.Save_Names << missing;
-        QVERIFY(!f.Form->close());
-        QVERIFY(f.Form->isVisible());
-        QVERIFY(!f.Form->Closing);
-        QCOMPARE(f.Prompts.Shown.last(),
-                 QStringLiteral("工程文件[%1]导出失败！").arg(QDir::toNativeSeparators(missing)));
-        QCOMPARE(f.Form->Project().Components_Number(), 1);
-        // No: the window closes and nothing is written.
-        f.Prompts.Answers << Answer::No;
-        QVERIFY(f.Form->close());
+    QCOMPARE(f.Prompts.Captions.first(), QStringLiteral("提示"));
+    // Closing keeps the project in memory either way; a new project empties it once dropped.
+    QCOMPARE(f.Form->Project().Components_Number(), empty || (dropped && !closing) ? 0 : 1);
+    QCOMPARE(Bytes_Of(f.Home / "old.prj"), std::string("old bytes"));
+    QCOMPARE(std::filesystem::exists(f.Home / "new.prj"), save_to == "new.prj");
+}
+
+void Test_Commands::the_real_question_tells_dismissal_from_no() {
+    Ui_Prompts_Real real;
+    for (bool with_cancel : {false, true}) {
+        for (bool by_escape : {true, false}) {
+            QTimer::singleShot(50, [by_escape] {
+                QWidget* box = QApplication::activeModalWidget();
+                QVERIFY(box);
+                if (by_escape)
+                    QTest::keyClick(box, Qt::Key_Escape);
+                else
+                    box->close();
+            });
+            QCOMPARE(real.Question(QStringLiteral("提示"), QStringLiteral("退出前是否保存当前工程？"),
+                                   with_cancel),
+                     Answer::Cancel);
+        }
     }
 }
 

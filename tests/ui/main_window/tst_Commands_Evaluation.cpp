@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 
 namespace {
 
@@ -75,6 +76,8 @@ private slots:
     void batch_below_ten();
     void batch_uses_the_first_ticked_curve();
     void batch_without_ticks_and_unticking();
+    void batch_checks_warn_without_blocking();
+    void calculate_flags_areas_outside_the_curve();
 };
 
 void Test_Commands_Evaluation::calculate_shows_the_results_and_reselects() {
@@ -205,6 +208,54 @@ void Test_Commands_Evaluation::batch_without_ticks_and_unticking() {
     QCOMPARE(f.Batch_Texts()[3], QStringLiteral("30.0"));
     f.Click_Batch();
     QCOMPARE(f.Batch_Texts(), (QStringList{"", "", "", ""}));
+}
+
+void Test_Commands_Evaluation::batch_checks_warn_without_blocking() {
+    Evaluation_Fixture f;
+    f.Add_Batch_Component(5, 20); // 20 .. 24
+    f.Add_Batch_Component(5, 40); // 40 .. 44: a mean of 32.0 with a deviation of 10.5
+    f.Form->Show_Project();
+    f.Tick(0);
+    f.Tick(1);
+    QLabel* warning = f.Form->Batch_Warning_Lbl;
+    QVERIFY(warning->isHidden());
+    f.Click_Batch();
+    QVERIFY2(f.Prompts.Shown.isEmpty(), qPrintable(f.Prompts.Shown.join('|')));
+    QCOMPARE(f.Batch_Texts()[0], QStringLiteral("32.0"));
+    QVERIFY(!warning->isHidden());
+    const QString individual = QStringLiteral("标准差超限，该批构件应全部按单个构件推定强度");
+    const QString few = QStringLiteral("按批检测的抽检构件数不宜少于10个");
+    QCOMPARE(warning->text(), individual + QStringLiteral("；") + few);
+    QCOMPARE(warning->toolTip(), individual + '\n' + few);
+    QVERIFY(warning->styleSheet().contains(QStringLiteral("#c00000")));
+    QVERIFY(f.Form->Batch_Report_Fields().has_value());
+    QCOMPARE(f.Form->Batch_Report_Fields()->Components, std::string("2"));
+
+    f.Click_Batch(); // unticked
+    QVERIFY(warning->isHidden());
+    QVERIFY(warning->text().isEmpty() && warning->toolTip().isEmpty());
+    QVERIFY(!f.Form->Batch_Report_Fields().has_value());
+}
+
+void Test_Commands_Evaluation::calculate_flags_areas_outside_the_curve() {
+    Evaluation_Fixture f;
+    R_Component& c = f.Add_Batch_Component(5, 30);
+    c.Area(2).Rebounds[7] = 255; // a damaged reading
+    Set_Area(c, 4, 80);          // above the conversion table's last row (70.0)
+    f.Add_Batch_Component(5, 30);
+    f.Form->Show_Project();
+    QTreeWidget* list = f.Form->ui->Component_List;
+    list->setCurrentItem(list->topLevelItem(0));
+    QLabel* warning = f.Form->Range_Warning_Lbl;
+    QVERIFY2(warning->isHidden(), "nothing evaluated yet");
+    f.Form->Caculate_ActExecute();
+    QVERIFY2(f.Prompts.Shown.isEmpty(), qPrintable(f.Prompts.Shown.join('|')));
+    QVERIFY(!warning->isHidden());
+    QCOMPARE(warning->text(), QStringLiteral("有测区回弹值超出测强曲线范围"));
+    QCOMPARE(warning->toolTip(), QStringLiteral("测区：3, 5"));
+    QCOMPARE(f.Form->ui->Strength_E->text(), QStringLiteral("30.0")); // figures as computed
+    list->setCurrentItem(list->topLevelItem(1));
+    QVERIFY(warning->isHidden());
 }
 
 QTEST_MAIN(Test_Commands_Evaluation)

@@ -9,9 +9,33 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
+#include <QStyledItemDelegate>
 #include <QToolBar>
 
 #include <stdexcept>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+// The delegate's own description of a cell, to find its check box as it is drawn.
+struct Open_Delegate : QStyledItemDelegate {
+    using QStyledItemDelegate::initStyleOption;
+};
+
+QPoint Check_Box_Centre(QTreeWidget* list, int row) {
+    const QModelIndex index = list->model()->index(row, 0);
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.rect = list->visualRect(index);
+    Open_Delegate().initStyleOption(&option, index);
+    return list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
+}
+
+} // namespace
 
 class Test_Main_Form : public QObject {
     Q_OBJECT
@@ -33,6 +57,8 @@ private slots:
     void grid_rows_for_area_counts();
     void bad_date_is_reported_and_left_blank();
     void empty_project_blanks_the_views();
+    void grid_cells_show_their_whole_text();
+    void program_survives_a_file_size_limit();
     void uncaught_error_is_shown_and_window_stays();
 };
 
@@ -61,7 +87,7 @@ void Test_Main_Form::window_layout_and_actions() {
         toolbar << (a->isSeparator() ? "|" : a->objectName());
     QCOMPARE(toolbar.join(' '),
              QStringLiteral(
-                 "New_Project_Act Open_Act Save_Act | Print_Act Print_Preview_Act | Create_Component_Act "
+                 "New_Project_Act Open_Act Save_Act | Print_Act Print_Preview_Act Export_Xlsx_Act | Create_Component_Act "
                  "Remove_Component_Act Create_Area_Act Remove_Area_Act | Import_Data_From_Dev_Act | "
                  "Caculate_Act Load_Curve_Act Modify_Strength_Curve_Act | Exit_Act"));
     QStringList menus;
@@ -264,6 +290,21 @@ void Test_Main_Form::list_check_box_and_label() {
     list->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
     QVERIFY(!f.Form->Project().Get_Component(1)->Get_Checked());
     QCOMPARE(f.Form->ui->Bat_Hint_Lbl->text(), QStringLiteral("1/5"));
+    // A click on a check box ticks that row and leaves the selection where it was; a click beside
+    // it selects the row.
+    list->setCurrentItem(list->topLevelItem(0));
+    f.Prompts.Shown.clear();
+    for (Qt::CheckState expected : {Qt::Checked, Qt::Unchecked}) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, Check_Box_Centre(list, 2));
+        QCOMPARE(list->topLevelItem(2)->checkState(0), expected);
+        QCOMPARE(f.Form->Project().Get_Component(2)->Get_Checked(), expected == Qt::Checked);
+        QCOMPARE(list->currentItem(), list->topLevelItem(0));
+        QCOMPARE(f.Form->Cur_Component_Item, list->topLevelItem(0));
+    }
+    QVERIFY(f.Prompts.Shown.isEmpty());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(4, 1)).center());
+    QCOMPARE(f.Form->Cur_Component_Item, list->topLevelItem(4));
     // Once closing, tick changes reach no component.
     f.Form->Closing = true;
     list->topLevelItem(0)->setCheckState(0, Qt::Checked);
@@ -312,6 +353,15 @@ void Test_Main_Form::core_factor_field() {
     QTest::keyClicks(core, "abc");
     QCOMPARE(core->text(), QStringLiteral("1.0"));
     QCOMPARE(c.Core_Strength_Corr, 1.0f);
+    // Pasted texts that read as numbers of no use: not a number either.
+    for (const char* pasted : {"inf", "nan", "infinity", "-INF", "NaN", "1e39"}) {
+        c.Core_Strength_Corr = 1.3f;
+        core->selectAll();
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(pasted));
+        core->paste();
+        QCOMPARE(core->text(), QStringLiteral("1.0"));
+        QCOMPARE(c.Core_Strength_Corr, 1.0f);
+    }
 }
 
 void Test_Main_Form::panel_nudges_and_grid_does_not() {
@@ -413,6 +463,101 @@ void Test_Main_Form::empty_project_blanks_the_views() {
     f.Grid()->setCurrentCell(0, 18);
     emit f.Form->Angle_Selector->activated(1);
     QCOMPARE(f.Prompts.Shown, QStringList{QStringLiteral("未选择构件")});
+    // Nor does the grid take typing, in a reading column or any other.
+    for (int column : {1, 16, 20, 26}) {
+        f.Grid()->setCurrentCell(0, column);
+        f.Grid()->setFocus();
+        QTest::keyClicks(f.Grid(), "4545");
+        QTest::keyClick(f.Grid(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.Cell(0, column), QString());
+        QCOMPARE(f.Form->Grid_Delegate->Editor(), nullptr);
+    }
+    // A component shown again takes typing again.
+    f.Add_Component(1);
+    f.Form->Show_Project();
+    QVERIFY(f.Edit_Cell(0, 1));
+}
+
+void Test_Main_Form::grid_cells_show_their_whole_text() {
+    Window_Fixture f;
+    // Every kind of text a cell can hold at its widest: readings of three digits, the longest labels,
+    // one-decimal values with a sign, and the strength texts with their marks.
+    R_Component& c = f.Add_Component(3, 255);
+    c.Core_Strength_Corr = 1.3f;
+    const struct {
+        uint8_t depth, angle, side;
+        float avg, corr, strength;
+    } areas[] = {
+        {13, 8, 0, 255.0f, -99.0f, 5.0f}, {0, 3, 1, 188.8f, -8.8f, 55.8f}, {12, 1, 2, 48.8f, 8.8f, 70.0f}};
+    for (unsigned a = 0; a < 3; ++a) {
+        R_Area& area = c.Area(a);
+        area.Depth_Index = areas[a].depth;
+        area.Angle_Index = areas[a].angle;
+        area.Side_Index = areas[a].side;
+        area.Rebound_Avg = areas[a].avg;
+        area.Angle_Corr = area.Side_Corr = area.Pump_Corr = areas[a].corr;
+        area.Strength_Corrected = areas[a].strength;
+    }
+    f.Form->Show_Project();
+    QTableWidget* grid = f.Grid();
+    const QFontMetrics cell(grid->font());
+    const QFontMetrics head(grid->horizontalHeader()->font());
+    const int head_margin =
+        2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid->horizontalHeader());
+    QStringList seen;
+    for (int column = 0; column < grid->columnCount(); ++column) {
+        const int width = grid->columnWidth(column);
+        for (const QString& line : grid->horizontalHeaderItem(column)->text().split('\n'))
+            QVERIFY2(head.horizontalAdvance(line) + head_margin <= width, qPrintable(line));
+        for (int row = 0; row < 3; ++row) {
+            const QString text = f.Cell(row, column);
+            seen << text;
+            // One pixel each side for the grid line and the focus frame.
+            QVERIFY2(cell.horizontalAdvance(text) + 4 <= width,
+                     qPrintable(QString("column %1: '%2' needs %3 of %4")
+                                    .arg(column)
+                                    .arg(text)
+                                    .arg(cell.horizontalAdvance(text))
+                                    .arg(width)));
+        }
+    }
+    for (const char* text : {"255", ">6.0", "-.-", "-90", "+45", "侧面", "255.0", "-99.0", "<10.0", ">60.0"})
+        QVERIFY2(seen.contains(QString::fromUtf8(text)), text);
+}
+
+void Test_Main_Form::program_survives_a_file_size_limit() {
+#if defined(Q_OS_LINUX) && defined(QX580_PROGRAM_PATH)
+    // The program writes its settings file at its first start; under a tiny file-size limit that
+    // write must fail like any other, not kill the program, and leave no temporary file.
+    QTemporaryDir home;
+    QProcess program;
+    program.setWorkingDirectory(home.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    program.setChildProcessModifier([] {
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 16;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    program.start(QStringLiteral(QX580_PROGRAM_PATH), {});
+    QVERIFY(program.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QDir(home.filePath("Setting")).exists() || program.state() == QProcess::NotRunning, 20000);
+    const bool ended = program.waitForFinished(1500);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished();
+    }
+    QVERIFY2(!ended, qPrintable(QString("the program ended (status %1, %2)")
+                                    .arg(program.exitCode())
+                                    .arg(program.exitStatus() == QProcess::CrashExit ? "killed" : "exited")));
+    QCOMPARE(QDir(home.filePath("Setting")).entryList(QDir::Files | QDir::Hidden), QStringList());
+#else
+    QSKIP("needs the program and a file-size limit");
+#endif
 }
 
 void Test_Main_Form::uncaught_error_is_shown_and_window_stays() {

@@ -13,7 +13,9 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
+
 #include <QtTest>
+#include <string_view>
 
 using namespace Report_Test;
 namespace fs = std::filesystem;
@@ -66,6 +68,7 @@ private slots:
     void Prints_The_Details_Being_Edited();
     void Prints_What_The_Project_Dialog_Shows();
     void Export_Pdf_From_The_Preview();
+    void Export_Pdf_Adds_The_Extension_To_A_Bare_Name();
     void Folders_Ignore_Case();
 };
 
@@ -284,6 +287,40 @@ void Report_Commands_Test::Export_Pdf_From_The_Preview() {
     const QString exists = QStringLiteral("文件%1已存在，是否覆盖？").arg(out_name);
     QCOMPARE(f.prompts.Shown,
              (QStringList{exists, QStringLiteral("PDF文件[%1]导出失败！").arg(bad_name), exists}));
+}
+
+void Report_Commands_Test::Export_Pdf_Adds_The_Extension_To_A_Bare_Name() {
+    Fixture f;
+    f.Add("导出构件", true);
+    fs::create_directories(U8_Path(f.dir.path()) / "folder.d");
+    const struct {
+        const char* chosen;
+        const char* written;
+    } cases[] = {{"plain", "plain.pdf"},
+                 {"folder.d/plain", "folder.d/plain.pdf"},
+                 {"upper.PDF", "upper.PDF"},
+                 {"two.dots.pdf", "two.dots.pdf"}};
+    for (const auto& c : cases)
+        f.prompts.Save_Names << f.dir.filePath(QString::fromUtf8(c.chosen));
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&] {
+        auto* window = qobject_cast<TReport_Print_Preview*>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+            window->Export_Pdf_Act->trigger();
+        window->close();
+    });
+    closer.start(20);
+    Report_Commands::Print_Preview_ActExecute(f.Env());
+    closer.stop();
+    QVERIFY(f.prompts.Shown.isEmpty());
+    for (const auto& c : cases) {
+        QVERIFY2(Read_File(U8_Path(f.dir.filePath(QString::fromUtf8(c.written)))).startsWith("%PDF"),
+                 c.written);
+        if (std::string_view(c.chosen) != c.written)
+            QVERIFY2(!fs::exists(U8_Path(f.dir.filePath(QString::fromUtf8(c.chosen)))), c.chosen);
+    }
 }
 
 void Report_Commands_Test::Folders_Ignore_Case() {

@@ -51,6 +51,7 @@ class Report_Feed_Test : public QObject {
 private slots:
     void Component_Report_Skips_Unticked_And_Fills_Project_Once();
     void Area_Report_Feeds_Every_Area_And_Component_Once();
+    void Batch_Fields_Only_With_A_Batch();
     void Value_Texts_data();
     void Value_Texts();
     void Rebound_Text();
@@ -116,6 +117,42 @@ void Report_Feed_Test::Area_Report_Feeds_Every_Area_And_Component_Once() {
     f.kit.Fetch_All();
     QCOMPARE(f.kit.Records().size(), 12);
     QCOMPARE(f.kit.Records().last().value(QStringLiteral("序号")), QStringLiteral("12"));
+}
+
+void Report_Feed_Test::Batch_Fields_Only_With_A_Batch() {
+    Fixture f;
+    QVERIFY(f.Load(All_Fields_Template()));
+    f.project.New_Component()->Set_Checked(true);
+    f.feed.Set_Report_Kind(Report_Feed::Component_Report);
+    const char* names[] = {"批测区数",         "批构件数",         "批测区强度平均值", "批测区强度标准差",
+                           "批测区强度最小值", "批构件强度推定值", "批强度等级",       "批量评定说明"};
+    f.Fetch(false);
+    for (const char* name : names)
+        QCOMPARE(f.Value(name), QString());
+
+    // The figures by the report rule: the stored values, no nudge (35.05 is 35.049999).
+    Batch_Result r;
+    r.Outcome = Batch_Outcome::Done;
+    r.Areas = 12;
+    r.Components = 2;
+    r.Strength_Avg = 35.05f;
+    r.Strength_Sd = 2.345f;
+    r.Strength_Min = 31.0f;
+    r.Strength_E = 31.2f;
+    r.Strength_Grade = 3;
+    r.Checks = Check_Batch(r.Strength_Avg, r.Strength_Sd, r.Components, false);
+    f.feed.Set_Batch(Batch_Report(r));
+    f.feed.Reset_Counter();
+    f.Fetch(false);
+    const QStringList expected = {"12",   "2",    "35.0", "2.35",
+                                  "31.0", "31.2", "C35",  "按批检测的抽检构件数不宜少于10个"};
+    for (int i = 0; i < expected.size(); ++i)
+        QCOMPARE(f.Value(names[i]), expected[i]);
+    // Fed with the first record only, like the project's fields.
+    f.kit.Field_By_Name(QStringLiteral("批构件数"))->Set_Text(QStringLiteral("marker"));
+    f.project.New_Component()->Set_Checked(true);
+    f.Fetch(false);
+    QCOMPARE(f.Value("批构件数"), QStringLiteral("marker"));
 }
 
 void Report_Feed_Test::Value_Texts_data() {

@@ -51,6 +51,7 @@ class Report_Kit_Test : public QObject {
 private slots:
     void Band_Repeats_And_Outside_Fields_Take_First_Record();
     void Values_Are_Escaped();
+    void Optional_Sections_Print_Only_With_Their_Field();
     void Refused_Templates_data();
     void Refused_Templates();
     void Failed_Load_Forgets_The_Previous_Template();
@@ -91,6 +92,30 @@ void Report_Kit_Test::Values_Are_Escaped() {
     QVERIFY2(text.contains("<10.0 & \"x\"") && text.contains("<b>bold</b>"), qPrintable(text));
 }
 
+void Report_Kit_Test::Optional_Sections_Print_Only_With_Their_Field() {
+    Fixture f;
+    // The section's field is bound although no {{field}} names it; sections in the band and
+    // outside it follow their own record's values.
+    QVERIFY(f.Load("<!--if 批构件数-->[batch {{构件名称}}]<!--/if--><!--detail-->{{构件名称}}"
+                   "<!--if 序号-->#{{序号}}<!--/if-->;<!--/detail--><!--if 构件名称-->end<!--/if-->"));
+    QVERIFY(f.kit.Template().Field_Names().contains(QStringLiteral("批构件数")));
+    QVERIFY(f.kit.Field_By_Name(QStringLiteral("批构件数")) != nullptr);
+    f.rows = {"A", "B"};
+    f.kit.Fetch_All();
+    QCOMPARE(f.kit.Body_Html(), QStringLiteral("A#1;B#2;end"));
+    f.kit.Set_Fetch_Record([&f](bool& end) {
+        end = f.next >= f.rows.size();
+        if (end)
+            return;
+        f.kit.Field_By_Name(QStringLiteral("构件名称"))->Set_Text(f.rows[f.next]);
+        f.kit.Field_By_Name(QStringLiteral("序号"))->Set_Integer(f.next + 1);
+        f.kit.Field_By_Name(QStringLiteral("批构件数"))->Set_Text(QStringLiteral("2"));
+        ++f.next;
+    });
+    f.kit.Fetch_All();
+    QCOMPARE(f.kit.Body_Html(), QStringLiteral("[batch A]A#1;B#2;end"));
+}
+
 void Report_Kit_Test::Refused_Templates_data() {
     QTest::addColumn<QByteArray>("html");
     QTest::newRow("band not closed") << QByteArray("<!--detail--><p>x</p>");
@@ -100,6 +125,11 @@ void Report_Kit_Test::Refused_Templates_data() {
         "<!--page-header--><!--detail-->a<!--/detail--><!--/page-header-->");
     QTest::newRow("footer not closed") << QByteArray("<!--page-footer-->x");
     QTest::newRow("not UTF-8") << QByteArray("<p>\xb9\xb9\xbc\xfe</p>"); // GBK bytes
+    QTest::newRow("section not closed") << QByteArray("<!--if 序号-->x");
+    QTest::newRow("section close alone") << QByteArray("x<!--/if-->");
+    QTest::newRow("sections nested") << QByteArray("<!--if 序号-->a<!--if 构件名称-->b<!--/if--><!--/if-->");
+    QTest::newRow("section across the band")
+        << QByteArray("<!--if 序号-->a<!--detail-->b<!--/if--><!--/detail-->");
 }
 
 void Report_Kit_Test::Refused_Templates() {

@@ -1,5 +1,8 @@
 #include "tst_Report_support.h"
 
+#include "curves/Builtin_tables.h"
+#include "curves/Curve_file.h"
+#include "curves/Strength_curve2.h"
 #include "reports/Report_Commands.h"
 
 #include <QProcess>
@@ -17,6 +20,7 @@ struct Fixture {
     Rebound_Tester_Config config;
     Rebound_Project project;
     QStringList messages;
+    std::optional<Batch_Report_Texts> batch;
 
     Fixture() {
         Make_Home(home, config);
@@ -25,8 +29,8 @@ struct Fixture {
     // Renders the configured reports and gives the PDF's pages, blanks removed.
     QStringList Render(const char* name) {
         fs::path pdf = home / name;
-        if (!Report_Commands::Render_Reports_Pdf(project, config, pdf, false,
-                                                 [this](const QString& m) { messages << m; }))
+        if (!Report_Commands::Render_Reports_Pdf(
+                project, config, pdf, false, [this](const QString& m) { messages << m; }, batch))
             return {};
         // Keep a copy for looking at when asked to.
         if (qEnvironmentVariableIsSet("QX580_KEEP_PDF"))
@@ -51,6 +55,7 @@ private slots:
     void Template_Missing_Most_Fields();
     void Nothing_Written_When_Refused();
     void Tool_Renders_The_Configured_Reports();
+    void Batch_Block_Only_With_The_Batch();
 };
 
 // The demo project as the README shows it (QX580_KEEP_PDF=folder keeps the two PDFs).
@@ -180,6 +185,21 @@ void Report_Pdf_Test::Tool_Renders_The_Configured_Reports() {
     QCOMPARE(run({"report", "--all", "--pdf", pdf, prj}), 0);
     QVERIFY(Squeezed(Pdf_Text(f.home / "tool.pdf")).contains(QStringLiteral("3F-KL2")));
 
+    // --batch: the ticked components' batch on paper; without its curve the batch stops, says
+    // why and the report goes out without the block.
+    QString err;
+    QCOMPARE(run({"report", "--batch", "--pdf", pdf, prj}, &err), 1);
+    QVERIFY2(err.startsWith(QStringLiteral("测强曲线[")), qPrintable(err));
+    QVERIFY(!Squeezed(Pdf_Text(f.home / "tool.pdf")).contains(QStringLiteral("按批评定")));
+    Strength_Curve2 curve;
+    QVERIFY(Make_Builtin_Curve(curve));
+    fs::create_directories(f.home / "curve");
+    QVERIFY(Save_Curve_File(f.home / "curve" / fs::path(u8"统一2011.CUR"), curve));
+    QCOMPARE(run({"report", "--batch", "--pdf", pdf, prj}, &err), 0);
+    text = Squeezed(Pdf_Text(f.home / "tool.pdf"));
+    QVERIFY2(text.contains(QStringLiteral("按批评定")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("评定说明：按批检测的抽检构件数不宜少于10个")));
+
     // The settings file chooses area reports: one per ticked component.
     f.config.Default_Print_Template = 1;
     QVERIFY(f.config.Save_Config());
@@ -190,11 +210,56 @@ void Report_Pdf_Test::Tool_Renders_The_Configured_Reports() {
     fs::remove(f.home / "tool.pdf");
     f.config.Area_Template = "gone";
     QVERIFY(f.config.Save_Config());
-    QString err;
     QCOMPARE(run({"report", "--pdf", pdf, prj}, &err), 1);
     QVERIFY2(err.startsWith(QStringLiteral("测区打印模版[gone]不存在，请在[报表设置]中选择其他模版。\n")),
              qPrintable(err));
     QVERIFY(!fs::exists(f.home / "tool.pdf"));
+}
+
+void Report_Pdf_Test::Batch_Block_Only_With_The_Batch() {
+    Fixture f;
+    const QString plain = f.Render("plain.pdf").join("");
+    QVERIFY(!plain.contains(QStringLiteral("按批评定")));
+    QVERIFY(!plain.contains(QStringLiteral("评定说明")));
+
+    Batch_Report_Texts b;
+    b.Areas = "19";
+    b.Components = "3";
+    b.Avg = "33.1";
+    b.Sd = "6.02";
+    b.Min = "20.1";
+    b.E = "20.1";
+    b.Grade = "C30";
+    b.Notes = Gbk("标准差超限，该批构件应全部按单个构件推定强度；按批检测的抽检构件数不宜少于10个");
+    f.batch = b;
+    const QStringList pages = f.Render("batch.pdf");
+    QCOMPARE(pages.size(), 1);
+    const QString& text = pages[0];
+    for (const char* expected :
+         {"按批评定",
+          "319"
+          "33.16.0220.120.1C30",
+          "评定说明：标准差超限，该批构件应全部按单个构件推定强度；按批检测的抽检构件数不宜少于10个"}) {
+        QVERIFY2(text.contains(QString::fromUtf8(expected)),
+                 qPrintable(QString::fromUtf8(expected) + "\n" + text));
+    }
+    // After the component table, before the signatures.
+    QVERIFY(text.indexOf(QStringLiteral("4F-B1楼板")) < text.indexOf(QStringLiteral("按批评定")));
+    QVERIFY(text.indexOf(QStringLiteral("按批评定")) < text.indexOf(QStringLiteral("检测：")));
+    // No notes: the notes line goes, the block stays.
+    f.batch->Notes.clear();
+    const QString quiet = f.Render("quiet.pdf").join("");
+    QVERIFY(quiet.contains(QStringLiteral("按批评定")) && !quiet.contains(QStringLiteral("评定说明")));
+
+    // A template without the batch fields prints the same with or without a batch.
+    Write_File(
+        f.home / "Report" / fs::path(u8"构件") / "mini",
+        "<h1>简表</h1><table border=\"1\"><!--detail--><tr><td>{{构件名称}}</td></tr><!--/detail--></table>");
+    f.config.Component_Template = "mini";
+    const QStringList with_batch = f.Render("mini-batch.pdf");
+    f.batch.reset();
+    QCOMPARE(with_batch, f.Render("mini.pdf"));
+    QVERIFY(f.messages.isEmpty());
 }
 
 QTEST_MAIN(Report_Pdf_Test)
