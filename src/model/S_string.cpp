@@ -20,14 +20,26 @@ template <class Source> bool S_String::Read_From(Source& in) {
     int32_t length = 0;
     if (!in.I32(length) || length < 0)
         return false;
+    // From memory a text that is all there goes straight into the field, up to a stored NUL.
+    if constexpr (requires { in.Take(std::size_t{}); }) {
+        constexpr std::size_t direct = 4096;
+        if (std::size_t(length) <= direct) {
+            const char* bytes = in.Take(std::size_t(length));
+            if (!bytes)
+                return false;
+            std::size_t n = 0;
+            while (n < std::size_t(length) && bytes[n] != '\0')
+                ++n;
+            Data.assign(bytes, n);
+            return true;
+        }
+    }
     std::string bytes;
     if (!in.Text(bytes, static_cast<std::size_t>(length)))
         return false;
-    // Most texts are a few bytes: a plain loop finds a NUL sooner than a call would.
-    std::size_t nul = 0;
-    while (nul < bytes.size() && bytes[nul] != '\0')
-        ++nul;
-    bytes.resize(nul);
+    std::size_t nul = bytes.find('\0');
+    if (nul != std::string::npos)
+        bytes.resize(nul);
     Data = std::move(bytes);
     return true;
 }
