@@ -2,6 +2,7 @@
 
 #include "util/Gbk_codec.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -48,17 +49,17 @@ void Json_Writer::Key(std::string_view utf8) {
 }
 
 void Json_Writer::Plain_Key(std::string_view key) {
-    Before_Value();
     if (key.size() + 3 > Slack) {
         Key(key);
         return;
     }
-    Room(Slack);
-    *At++ = '"';
-    std::memcpy(At, key.data(), key.size());
-    At += key.size();
-    *At++ = '"';
-    *At++ = ':';
+    char* at = Begin_Small();
+    *at++ = '"';
+    std::memcpy(at, key.data(), key.size());
+    at += key.size();
+    *at++ = '"';
+    *at++ = ':';
+    At = at;
     After_Key = true;
 }
 
@@ -131,30 +132,35 @@ void Json_Writer::Gbk_String(std::string_view gbk) {
     String(gbk);
 }
 
-void Json_Writer::Number(float value) {
-    Before_Value();
-    if (!std::isfinite(value)) {
-        Put("null");
+char* Json_Writer::Raw_Number(char* at, float value) {
+    if (!std::isfinite(value))
+        return Raw_Text(at, "null");
+    return std::to_chars(at, at + 16, value).ptr;
+}
+
+char* Json_Writer::Raw_Integer(char* at, long long value) {
+    // Readings, codes and counts are mostly below 100: written without the general conversion.
+    if (value >= 0 && value < 10) {
+        *at++ = char('0' + value);
+    } else if (value >= 10 && value < 100) {
+        *at++ = char('0' + value / 10);
+        *at++ = char('0' + value % 10);
     } else {
-        Room(Slack);
-        At = std::to_chars(At, At + Slack, value).ptr;
+        at = std::to_chars(at, at + 20, value).ptr;
     }
-    Value_Done();
+    return at;
+}
+
+char* Json_Writer::Begin_Raw(std::size_t size) {
+    return Begin_Small(std::min<std::size_t>(size, Buffer_Size - 1));
+}
+
+void Json_Writer::Number(float value) {
+    End_Small(Raw_Number(Begin_Small(), value));
 }
 
 void Json_Writer::Integer(long long value) {
-    Before_Value();
-    Room(Slack);
-    // Readings, codes and counts are mostly below 100: written without the general conversion.
-    if (value >= 0 && value < 10) {
-        *At++ = char('0' + value);
-    } else if (value >= 10 && value < 100) {
-        *At++ = char('0' + value / 10);
-        *At++ = char('0' + value % 10);
-    } else {
-        At = std::to_chars(At, At + Slack, value).ptr;
-    }
-    Value_Done();
+    End_Small(Raw_Integer(Begin_Small(), value));
 }
 
 void Json_Writer::Bool(bool value) {

@@ -33,10 +33,41 @@ public:
     void Bool(bool value);
     void Null();
 
+    // A value the caller writes itself, already in JSON, of at most `size` bytes (at most 4096):
+    // Begin_Raw places the separator and gives where to write; End_Raw takes the end written.
+    char* Begin_Raw(std::size_t size);
+    void End_Raw(char* end) { End_Small(end); }
+    // Pieces for such a value: each writes at `at` and gives the end.
+    static char* Raw_Integer(char* at, long long value);
+    static char* Raw_Number(char* at, float value); // at most 16 bytes
+    static char* Raw_Text(char* at, std::string_view plain) {
+        std::memcpy(at, plain.data(), plain.size());
+        return at + plain.size();
+    }
+
 private:
     // Room for any one number or escape, so small pieces need a single check.
     static constexpr std::size_t Slack = 64;
 
+    // The start and end of a small value: room for it and its comma checked once, then written
+    // through a local pointer (stores through the buffer pointer could otherwise alias the
+    // writer's own fields and make them be fetched again after every byte).
+    char* Begin_Small(std::size_t size = Slack) {
+        Room(size + 1);
+        char* at = At;
+        if (After_Key) {
+            After_Key = false;
+        } else {
+            if (Comma)
+                *at++ = ',';
+            Comma = !Open.empty();
+        }
+        return at;
+    }
+    void End_Small(char* at) {
+        At = at;
+        Value_Done();
+    }
     void Before_Value() {
         if (After_Key) {
             After_Key = false;
