@@ -98,8 +98,10 @@ void BM_Formatting_Floor(benchmark::State& state) {
         buffer.reserve(std::max<std::size_t>(size, 64u << 20));
         for (int i = 0; i < project.Components_Number(); ++i)
             Put_Component(buffer, *project.Get_Component(i));
-        std::ofstream(out, std::ios::binary | std::ios::trunc).write(buffer.data(), std::streamsize(buffer.size()));
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        std::ofstream(out, std::ios::binary | std::ios::trunc)
+            .write(buffer.data(), std::streamsize(buffer.size()));
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         size = buffer.size();
     }
     state.counters["text_MB"] = double(size) / 1e6;

@@ -32,7 +32,8 @@ namespace {
 constexpr const char* Child_Option = "--startup-child";
 
 long long Now_Ns() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -115,7 +116,8 @@ void BM_Start_To_First_Paint(benchmark::State& state) {
     fs::current_path(Home(), ec);
     for (auto _ : state) {
         const long long start = Now_Ns();
-        Bench::Child_Run run = Bench::Run_Child({self.string(), Child_Option, window ? "window" : "hello"}, out);
+        Bench::Child_Run run =
+            Bench::Run_Child({self.string(), Child_Option, window ? "window" : "hello"}, out);
         long long painted = 0;
         std::ifstream(out) >> painted;
         if (!run.Ok || painted <= start) {
@@ -143,7 +145,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc >= 3 && std::strcmp(argv[1], Child_Option) == 0) {
         int child_argc = 1;
-        return std::strcmp(argv[2], "window") == 0 ? Window_Child(child_argc, argv) : Hello_Child(child_argc, argv);
+        return std::strcmp(argv[2], "window") == 0 ? Window_Child(child_argc, argv)
+                                                   : Hello_Child(child_argc, argv);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -236,7 +236,8 @@ void Caculate_Area(_TESTAREA& a, const Area_Run& run) {
                          : 0.0f;
     float angled = float(double(average) + double(angle_corr));
     const float side_corr =
-        run.Side_Usable ? Nearest_Row_Of_Usable(angled, run.Side, std::min(a.Side_Index, Last_Side_Code)) : 0.0f;
+        run.Side_Usable ? Nearest_Row_Of_Usable(angled, run.Side, std::min(a.Side_Index, Last_Side_Code))
+                        : 0.0f;
     float rebound = float(double(average) + double(angle_corr) + double(side_corr));
     const int column = Depth_Column(run, a);
     float pump_corr = 0.0f;

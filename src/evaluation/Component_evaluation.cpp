@@ -87,7 +87,8 @@ const Strength_Curve2* Curve_Cache::Find(const std::string& gbk_name, std::strin
     return &at->second->Curve;
 }
 
-std::optional<std::string> Evaluate_Component(R_Component& component, Curve_Cache& curves, Caculate2& engine) {
+std::optional<std::string> Evaluate_Component(R_Component& component, Curve_Cache& curves,
+                                              Caculate2& engine) {
     std::string message;
     const Strength_Curve2* curve = curves.Find(component.Curve_File.str(), message);
     if (!curve)

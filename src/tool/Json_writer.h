@@ -110,8 +110,8 @@ private:
     std::ostream& Out;
     std::unique_ptr<char[]> Buffer;
     char* At;
-    char* Full;  // written out once this much has gathered
-    char* Limit; // the buffer's end
+    char* Full;             // written out once this much has gathered
+    char* Limit;            // the buffer's end
     std::vector<bool> Open; // per open container: the comma state of the one around it
     bool Comma = false;     // the next value in the innermost container needs a comma
     bool After_Key = false;

@@ -170,7 +170,8 @@ TEST(Tool, Large_Output_Comes_Out_Whole_And_In_Order) {
     for (int i = 0; i < 12; ++i) {
         R_Component& c = *project.New_Component();
         c.Name = "K" + std::to_string(i);
-        c.Bak_Info = std::string("a\x01" "b\x1f");
+        c.Bak_Info = std::string("a\x01"
+                                 "b\x1f");
         while (c.Add_Area()) {
         }
     }
