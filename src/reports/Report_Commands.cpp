@@ -7,6 +7,7 @@
 #include "reports/Report_Feed.h"
 #include "reports/Report_Kit.h"
 #include "reports/Report_Print_Preview_Unit.h"
+#include "reports/Report_Progress.h"
 #include "reports/Report_Template_Files.h"
 
 #include <QPagedPaintDevice>
@@ -81,6 +82,12 @@ void Run_Reports(const Run& run, const std::function<bool()>& output) {
 
 namespace {
 
+// How many reports the configured selection makes: one component report, or one area report
+// per ticked component.
+int Reports_Total(const Run& run) {
+    return run.Config.Get_Default_Print_Template() == 0 ? 1 : run.Project.Checked_Number();
+}
+
 Run Window_Run(const Environment& env) {
     Ui_Prompts* prompts = &env.Prompts;
     return Run{env.Project,
@@ -96,19 +103,31 @@ Run Window_Run(const Environment& env) {
 
 void Print_ActExecute(const Environment& env) {
     Run run = Window_Run(env);
+    std::unique_ptr<Report_Progress> progress;
+    int done = 0;
     Run_Reports(run, [&] {
+        if (!progress)
+            progress = Report_Progress::Open(QStringLiteral("打印"), Reports_Total(run), nullptr, true);
         Report_Kit::Print_Result result = run.Kit.Print(true);
         if (result == Report_Kit::Print_Result::Failed)
             run.Message(QStringLiteral("报表打印失败！"));
-        return result != Report_Kit::Print_Result::Failed;
+        // 取消 stops after the report being printed: what went to the printer stays whole.
+        return result != Report_Kit::Print_Result::Failed && progress->Advance(++done);
     });
 }
 
 void Print_Preview_ActExecute(const Environment& env) {
     Run run = Window_Run(env);
+    std::unique_ptr<Report_Progress> progress;
+    int done = 0;
     Run_Reports(run, [&] {
+        if (!progress) {
+            // Over the preview window, which is modal: its 取消 closes the window shown.
+            progress = Report_Progress::Open(QStringLiteral("打印预览"), Reports_Total(run), &env.Preview, false);
+            progress->Set_Stop_Now([&env] { env.Preview.reject(); });
+        }
         env.Preview.Show_Modal();
-        return true;
+        return progress->Advance(++done);
     });
 }
 
@@ -125,11 +144,15 @@ bool Render_Reports_Pdf(Rebound_Project& project, const Rebound_Tester_Config& c
     kit.Set_Fetch_Begin([&feed] { feed.Reset_Counter(); });
     Run run{project, config, kit, feed, message, {}, batch};
     bool written = false;
+    std::unique_ptr<Report_Progress> progress;
+    // Cancelled or failed, nothing is written: an earlier file of that name stays as it was.
     bool saved = Report_Kit::Write_Pdf(pdf, [&](QPagedPaintDevice& device, QPainter& painter) {
         bool ok = true;
         int reports = 0;
         Run_Reports(run, [&] {
-            ok = kit.Paint(device, painter, reports++ > 0);
+            if (!progress)
+                progress = Report_Progress::Open(QStringLiteral("导出PDF"), Reports_Total(run), nullptr, true);
+            ok = kit.Paint(device, painter, reports++ > 0) && progress->Advance(reports);
             return ok;
         });
         written = ok && reports > 0;

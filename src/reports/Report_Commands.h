@@ -30,6 +30,8 @@ struct Environment {
     std::optional<Batch_Report_Texts> Batch = std::nullopt;
 };
 
+// Runs of more than a few reports show their progress (Report_Progress); 取消 stops printing
+// after the report under way, and closes the preview window shown.
 void Print_ActExecute(const Environment& env);
 void Print_Preview_ActExecute(const Environment& env);
 
@@ -53,7 +55,8 @@ bool Load_Area_Template(const Run& run);
 
 // Headless: every report the configured selection names, one after another in one PDF file.
 // With `tick_all` every component is ticked first; `batch` is fed as the window feeds its batch
-// figures. False when nothing was written. Needs a QGuiApplication (the "offscreen" platform will
+// figures. False when nothing was written (failed, or stopped with 取消 on the progress of a long
+// run): an earlier file stays as it was. Needs a QGuiApplication (the "offscreen" platform will
 // do) for fonts and layout.
 bool Render_Reports_Pdf(Rebound_Project& project, const Rebound_Tester_Config& config,
                         const std::filesystem::path& pdf, bool tick_all,

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "reports/Report_Pagination.h"
 #include "reports/Report_Template.h"
+
+#include <QFont>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -18,16 +21,18 @@ public:
     bool Paint(QPagedPaintDevice& device, QPainter& painter, bool new_page_first) const;
     // The number of pages for the device, without drawing.
     int Page_Count(QPagedPaintDevice& device) const;
+    // The reports' default font: a Latin serif, then Song-style Chinese faces.
+    static QFont Report_Font();
 
 private:
     struct Layout {
         qreal Width = 0, Height = 0, Header = 0, Footer = 0, Body = 0;
-        int Pages = 0;
+        QList<Report_Pagination::Page> Pages;
     };
     bool Lay_Out(QPagedPaintDevice& device, QTextDocument& body, Layout& layout) const;
     QString Header_Html(int page, int pages) const;
     QString Footer_Html(int page, int pages) const;
-    void Prepare(QTextDocument& doc, const QString& html, qreal width) const;
+    void Prepare(QTextDocument& doc, const QString& html, qreal width, qreal margin = 0) const;
 
     const Report_Template& Tpl;
     const Report_Template::Values& First;

@@ -6,11 +6,14 @@
 #include "reports/Report_Commands.h"
 #include "reports/Report_Print_Dialog.h"
 #include "reports/Report_Print_Preview_Unit.h"
+#include "reports/Report_Progress.h"
 #include "reports/Report_Viewer.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -56,6 +59,37 @@ struct Fixture {
     fs::path Component_Template() { return home / "Report" / fs::path(u8"构件") / fs::path(u8"默认模版"); }
 };
 
+// A progress that records what it is told and asks to stop after report `Stop_After` (0: never),
+// the way the dialog's 取消 would, closing what is under way first when `Stop_Now` is set.
+struct Scripted_Progress {
+    QList<std::pair<QString, int>> Opened; // caption, total
+    QList<int> Advanced;
+    int Stop_After = 0;
+    struct Script;
+    Script* Last = nullptr;
+
+    Scripted_Progress() {
+        Report_Progress::Install([this](const QString& caption, int total) {
+            Opened.push_back({caption, total});
+            auto script = std::make_unique<Script>(*this);
+            Last = script.get();
+            return script;
+        });
+    }
+    ~Scripted_Progress() { Report_Progress::Install({}); }
+
+    struct Script : Report_Progress {
+        explicit Script(Scripted_Progress& owner) : Owner(owner) {}
+        bool Advance(int done) override {
+            Owner.Advanced << done;
+            return Owner.Stop_After == 0 || done < Owner.Stop_After;
+        }
+        void Set_Stop_Now(std::function<void()> stop) override { Stop = std::move(stop); }
+        Scripted_Progress& Owner;
+        std::function<void()> Stop;
+    };
+};
+
 } // namespace
 
 class Report_Commands_Test : public QObject {
@@ -70,6 +104,10 @@ private slots:
     void Export_Pdf_From_The_Preview();
     void Export_Pdf_Adds_The_Extension_To_A_Bare_Name();
     void Folders_Ignore_Case();
+    void Long_Runs_Show_Progress_data();
+    void Long_Runs_Show_Progress();
+    void Cancelled_Pdf_Export_Keeps_The_Earlier_File();
+    void Progress_Dialog_Counts_And_Cancels();
 };
 
 void Report_Commands_Test::Messages_In_Their_Order() {
@@ -330,6 +368,115 @@ void Report_Commands_Test::Folders_Ignore_Case() {
     f.Print();
     QVERIFY(f.prompts.Shown.isEmpty());
     QCOMPARE(f.printed.size(), 1);
+}
+
+void Report_Commands_Test::Long_Runs_Show_Progress_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("ticked");
+    QTest::addColumn<int>("stop_after");
+    QTest::addColumn<int>("reports"); // printed files or preview windows
+    QTest::addColumn<int>("opened");  // progress shown
+    QTest::newRow("print, a few: no progress") << "print" << 3 << 1 << 3 << 0;
+    QTest::newRow("print, all") << "print" << 5 << 0 << 5 << 1;
+    QTest::newRow("print, 取消 after the second") << "print" << 5 << 2 << 2 << 1;
+    QTest::newRow("preview, all") << "preview" << 4 << 0 << 4 << 1;
+    QTest::newRow("preview, 取消 after the first") << "preview" << 6 << 1 << 1 << 1;
+    QTest::newRow("preview, 取消 while the second is shown") << "preview" << 5 << -2 << 2 << 1;
+}
+
+// Area reports of many components: the progress hears of every finished report, and 取消 stops
+// the run after the report under way.
+void Report_Commands_Test::Long_Runs_Show_Progress() {
+    QFETCH(QString, command);
+    QFETCH(int, ticked);
+    QFETCH(int, stop_after);
+    QFETCH(int, reports);
+    QFETCH(int, opened);
+    Fixture f;
+    Scripted_Progress progress;
+    progress.Stop_After = std::max(stop_after, 0);
+    f.config.Default_Print_Template = 1;
+    for (int i = 0; i < ticked + 1; ++i)
+        f.Add(("构件" + std::to_string(i)).c_str(), i != 1);
+    int windows = 0;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&] {
+        if (auto* window = qobject_cast<TReport_Print_Preview*>(QApplication::activeModalWidget())) {
+            // A negative stop is the dialog's 取消 pressed while that window is shown.
+            if (++windows == -stop_after && progress.Last && progress.Last->Stop) {
+                progress.Stop_After = windows;
+                progress.Last->Stop();
+            } else {
+                window->close();
+            }
+        }
+    });
+    closer.start(10);
+    if (command == "print")
+        f.Print();
+    else
+        Report_Commands::Print_Preview_ActExecute(f.Env());
+    closer.stop();
+    QCOMPARE(command == "print" ? static_cast<int>(f.printed.size()) : windows, reports);
+    QCOMPARE(static_cast<int>(progress.Opened.size()), opened);
+    if (opened) {
+        QCOMPARE(progress.Opened[0].first, command == "print" ? QStringLiteral("打印") : QStringLiteral("打印预览"));
+        QCOMPARE(progress.Opened[0].second, ticked);
+        QList<int> expected;
+        for (int i = 1; i <= reports; ++i)
+            expected << i;
+        QCOMPARE(progress.Advanced, expected);
+    }
+    QVERIFY(f.prompts.Shown.isEmpty());
+}
+
+// 取消 during a PDF export of many reports: no file, no half-written one, the earlier one intact.
+void Report_Commands_Test::Cancelled_Pdf_Export_Keeps_The_Earlier_File() {
+    Fixture f;
+    Scripted_Progress progress;
+    f.config.Default_Print_Template = 1;
+    for (int i = 0; i < 6; ++i)
+        f.Add(("构件" + std::to_string(i)).c_str(), true);
+    const fs::path folder = U8_Path(f.dir.path()) / "out";
+    fs::create_directories(folder);
+    const fs::path pdf = folder / "reports.pdf";
+    progress.Stop_After = 4;
+    QVERIFY(!Report_Commands::Render_Reports_Pdf(f.project, f.config, pdf, false, {}));
+    QVERIFY(!fs::exists(pdf));
+    Write_File(pdf, "earlier");
+    QVERIFY(!Report_Commands::Render_Reports_Pdf(f.project, f.config, pdf, false, {}));
+    QCOMPARE(Read_File(pdf), QByteArray("earlier"));
+    QCOMPARE(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    QCOMPARE(progress.Opened.last(), (std::pair<QString, int>{QStringLiteral("导出PDF"), 6}));
+    // Let through, the same export replaces it with all six reports.
+    progress.Stop_After = 0;
+    QVERIFY(Report_Commands::Render_Reports_Pdf(f.project, f.config, pdf, false, {}));
+    QCOMPARE(Pdf_Text(pdf).count(QStringLiteral("构件名称")), 6);
+}
+
+// The real dialog: its count, its 取消 button, and the stop it passes on at once.
+void Report_Commands_Test::Progress_Dialog_Counts_And_Cancels() {
+    QWidget owner;
+    std::unique_ptr<Report_Progress> few = Report_Progress::Open(QStringLiteral("打印"), 3, &owner, true);
+    QVERIFY(owner.findChildren<QProgressDialog*>().isEmpty());
+    QVERIFY(few->Advance(1));
+    std::unique_ptr<Report_Progress> progress = Report_Progress::Open(QStringLiteral("打印"), 5, &owner, true);
+    auto* dialog = owner.findChild<QProgressDialog*>();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("打印"));
+    int stopped = 0;
+    progress->Set_Stop_Now([&] { ++stopped; });
+    QVERIFY(progress->Advance(2));
+    QCOMPARE(dialog->labelText(), QStringLiteral("已完成 2 份报表，共 5 份"));
+    QCOMPARE(dialog->value(), 2);
+    auto* cancel = dialog->findChild<QPushButton*>();
+    QVERIFY(cancel);
+    QCOMPARE(cancel->text(), QStringLiteral("取消"));
+    cancel->click();
+    QCOMPARE(stopped, 1);
+    QVERIFY(!progress->Advance(3));
+    progress.reset();
+    QVERIFY(owner.findChildren<QProgressDialog*>().isEmpty());
 }
 
 QTEST_MAIN(Report_Commands_Test)

@@ -4,8 +4,13 @@
 #include "curves/Curve_file.h"
 #include "curves/Strength_curve2.h"
 #include "reports/Report_Commands.h"
+#include "reports/Report_Feed.h"
+#include "reports/Report_Kit.h"
 
 #include <QProcess>
+#include <QSet>
+
+#include <algorithm>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -43,6 +48,105 @@ struct Fixture {
     }
 };
 
+// A font set of only DejaVu and Noto CJK, the faces every machine has after scripts/setup even
+// without the Latin report face: the page cuts must not depend on which faces fontconfig finds.
+QString Restricted_Fonts(const QTemporaryDir& dir) {
+    const QString file = dir.filePath(QStringLiteral("fonts.conf"));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return {};
+    out.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+              "<dir>/usr/share/fonts/truetype/dejavu</dir>\n<dir>/usr/share/fonts/opentype/noto</dir>\n"
+              "<cachedir>" +
+              dir.filePath(QStringLiteral("fc-cache")).toUtf8() + "</cachedir>\n</fontconfig>\n");
+    return file;
+}
+
+// The words of each page of a PDF with their vertical extent, as pdftotext -bbox gives them.
+struct Pdf_Word {
+    QString Text;
+    double Left, Top, Bottom;
+};
+QList<QList<Pdf_Word>> Pdf_Words(const fs::path& pdf) {
+    QProcess process;
+    process.start("pdftotext", {"-bbox", QString::fromStdU16String(pdf.u16string()), "-"});
+    process.waitForFinished(60000);
+    const QString xml = QString::fromUtf8(process.readAllStandardOutput());
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QList<QList<Pdf_Word>> pages;
+    for (const QString& page : xml.split(QStringLiteral("<page "), Qt::SkipEmptyParts).mid(1)) {
+        pages.push_back({});
+        for (auto it = word.globalMatch(page); it.hasNext();) {
+            auto m = it.next();
+            QString text = m.captured(4);
+            text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
+            pages.back().push_back({text, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble()});
+        }
+    }
+    return pages;
+}
+
+// The pages on which a row stands whole: a word of its first cell, and beside it (the same line
+// band: boxes overlapping it vertically) the text of every cell. Sizes may differ cell to cell.
+QList<int> Pages_Holding_Row(const QList<QList<Pdf_Word>>& pages, const QStringList& cells) {
+    QList<int> found;
+    const QString anchor = cells.value(0).simplified().section(' ', 0, 0);
+    for (int p = 0; p < pages.size(); ++p) {
+        for (const Pdf_Word& a : pages[p]) {
+            if (a.Text != anchor)
+                continue;
+            QList<const Pdf_Word*> band;
+            for (const Pdf_Word& w : pages[p]) {
+                if (w.Bottom > a.Top && w.Top < a.Bottom)
+                    band.push_back(&w);
+            }
+            std::sort(band.begin(), band.end(), [](auto x, auto y) { return x->Left < y->Left; });
+            QString text;
+            for (const Pdf_Word* w : band)
+                text += w->Text;
+            bool whole = std::all_of(cells.begin(), cells.end(),
+                                     [&](const QString& cell) { return text.contains(Squeezed(cell)); });
+            if (whole) {
+                found.push_back(p);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+// The report rows: the texts of the band's fields for each record, in template order.
+QList<QStringList> Row_Cells(Rebound_Project& project, const fs::path& tpl, Report_Feed::Kind kind,
+                             const QStringList& band) {
+    Report_Kit kit;
+    Report_Feed feed;
+    kit.Set_Fetch_Record([&feed](bool& end) { feed.Grid_ReportFetchRecord(end); });
+    kit.Set_Fetch_Begin([&feed] { feed.Reset_Counter(); });
+    if (!kit.Load_From_File(tpl))
+        return {};
+    feed.Set_Project(&project);
+    feed.Bind_Fields(kit);
+    feed.Set_Report_Kind(kind);
+    if (kind == Report_Feed::Area_Report)
+        feed.Set_Component(project.Get_Component(0));
+    kit.Fetch_All();
+    QList<QStringList> rows;
+    for (const Report_Template::Values& record : kit.Records()) {
+        QStringList row;
+        for (const QString& name : band)
+            row << record.value(name);
+        rows << row;
+    }
+    return rows;
+}
+
+const QByteArray Mixed_Sizes_Template =
+    "<html><body><h1>混排</h1><table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">"
+    "<thead><tr><th>序号</th><th>构件名称</th><th>测强曲线</th></tr></thead><!--detail--><tr>"
+    "<td style=\"font-size:7pt\">{{序号}}</td><td><span style=\"font-size:20pt\">{{构件名称}}</span></td>"
+    "<td style=\"font-size:13pt\">{{测强曲线}}</td></tr><!--/detail--></table></body></html>";
+
 } // namespace
 
 class Report_Pdf_Test : public QObject {
@@ -52,6 +156,9 @@ private slots:
     void Bundled_Component_Report();
     void Bundled_Area_Reports();
     void Long_Area_Report_Repeats_Its_Table_Head();
+    void Rows_Stay_Whole_On_One_Page_data();
+    void Rows_Stay_Whole_On_One_Page();
+    void Row_Taller_Than_A_Page_Splits_Between_Lines();
     void Template_Missing_Most_Fields();
     void Nothing_Written_When_Refused();
     void Tool_Renders_The_Configured_Reports();
@@ -129,13 +236,129 @@ void Report_Pdf_Test::Long_Area_Report_Repeats_Its_Table_Head() {
     const int count = static_cast<int>(pages.size());
     for (int p = 0; p < count; ++p) {
         QVERIFY(pages[p].contains(QStringLiteral("构件：3F-KZ1框架柱"))); // page header
-        QVERIFY(pages[p].contains(QStringLiteral("测区值")) &&
-                pages[p].contains(QStringLiteral("修正后强度"))); // head
+        // The table head over the rows of every page that holds rows (with some fonts the
+        // signatures after the table come alone on a last page).
+        if (pages[p].contains(QStringLiteral("侧面")))
+            QVERIFY(pages[p].contains(QStringLiteral("测区值")) && pages[p].contains(QStringLiteral("修正后强度")));
         QVERIFY(pages[p].contains(QStringLiteral("第%1页共%2页").arg(p + 1).arg(count)));
     }
     QCOMPARE(pages.join("").count(QStringLiteral("侧面")), 50);
-    // A row is never cut in two: the last row comes whole, after every other.
-    QVERIFY(pages.last().contains(QStringLiteral("50404244414340424441434042444143401.00侧面42.034.9")));
+    // A row is never cut in two: the last row comes whole, once, after every other.
+    const QString last_row = QStringLiteral("50404244414340424441434042444143401.00侧面42.034.9");
+    QCOMPARE(pages.join(QString()).count(last_row), 1);
+    QVERIFY(pages.join(QString()).indexOf(last_row) > pages.join(QString()).lastIndexOf(QStringLiteral("侧面42.034.8")));
+}
+
+void Report_Pdf_Test::Rows_Stay_Whole_On_One_Page_data() {
+    QTest::addColumn<bool>("restricted");
+    QTest::addColumn<QString>("kind");
+    for (bool restricted : {false, true}) {
+        const char* fonts = restricted ? "DejaVu+Noto CJK" : "machine fonts";
+        for (const char* kind : {"area", "component", "mixed sizes"})
+            QTest::addRow("%s, %s", kind, fonts) << restricted << QString::fromUtf8(kind);
+    }
+}
+
+// A long report rendered by the tool, in a process of its own so it gets its own font set: every
+// row's text must be found, whole and once, on one page.
+void Report_Pdf_Test::Rows_Stay_Whole_On_One_Page() {
+    QFETCH(bool, restricted);
+    QFETCH(QString, kind);
+    Fixture f;
+    QStringList band;
+    Report_Feed::Kind feed_kind = Report_Feed::Component_Report;
+    fs::path tpl = f.home / "Report" / fs::path(u8"构件") / fs::path(u8"默认模版");
+    if (kind == "area") {
+        f.config.Default_Print_Template = 1;
+        feed_kind = Report_Feed::Area_Report;
+        tpl = f.home / "Report" / fs::path(u8"测区") / fs::path(u8"默认模版");
+        R_Component* c = f.project.Get_Component(0);
+        while (c->Add_Area()) {
+        }
+        for (unsigned a = 0; a < c->Get_Areas_Number(); ++a)
+            Fill_Area(c->Area(a), 30 + a % 20, 20.0f + a * 0.3f);
+        f.project.Get_Component(1)->Set_Checked(false);
+        f.project.Get_Component(2)->Set_Checked(false);
+        band = QStringList{"序号", "测区值", "碳化深度", "弹击角度", "弹击面", "平均回弹值", "修正后强度"};
+    } else {
+        while (f.project.Components_Number() < 200) {
+            R_Component* c = f.project.New_Component();
+            c->Name = "KZ-" + std::to_string(f.project.Components_Number());
+            c->Curve_File = Gbk("统一2011.CUR");
+            c->Test_Date = "2026-12-15";
+            c->Strength_Avg = 30.0f + f.project.Components_Number() % 17;
+            c->Set_Checked(true);
+        }
+        band = QStringList{"序号", "构件名称", "测区数", "强度平均值", "强度标准差", "强度最小值",
+                           "强度推定值", "碳化深度均值", "测强曲线", "检测日期"};
+        if (kind == "mixed sizes") {
+            Write_File(tpl, Mixed_Sizes_Template);
+            band = QStringList{"序号", "构件名称", "测强曲线"};
+        }
+    }
+    QVERIFY(f.config.Save_Config());
+    QVERIFY(f.project.Save(f.home / "long.prj"));
+    const QList<QStringList> rows = Row_Cells(f.project, tpl, feed_kind, band);
+    QVERIFY(rows.size() >= 50);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    if (restricted) {
+        for (const char* folder : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/opentype/noto"}) {
+            if (!QDir(QString::fromUtf8(folder)).exists())
+                QSKIP(qPrintable(QStringLiteral("%1 is missing (scripts/setup installs it)").arg(folder)));
+        }
+        env.insert("FONTCONFIG_FILE", Restricted_Fonts(f.dir));
+    }
+    QProcess tool;
+    tool.setProcessEnvironment(env);
+    const fs::path pdf = f.home / "long.pdf";
+    tool.start(QStringLiteral(QX580_BINARY_DIR "/src/qx580-tool"),
+               {"--home", QString::fromStdU16String(f.home.u16string()), "report", "--pdf",
+                QString::fromStdU16String(pdf.u16string()),
+                QString::fromStdU16String((f.home / "long.prj").u16string())});
+    QVERIFY(tool.waitForFinished(120000));
+    QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
+    const QList<QList<Pdf_Word>> words = Pdf_Words(pdf);
+    QVERIFY(words.size() >= 2);
+    QSet<int> with_rows;
+    for (int r = 0; r < rows.size(); ++r) {
+        QList<int> on = Pages_Holding_Row(words, rows[r]);
+        QVERIFY2(on.size() == 1, qPrintable(QStringLiteral("row %1 (%2) whole on %3 pages")
+                                                .arg(r + 1)
+                                                .arg(rows[r].join('|'))
+                                                .arg(on.size())));
+        with_rows << on[0];
+    }
+    // The table head stands on every page that holds rows.
+    const QString head = kind == "area" ? QStringLiteral("修正后强度") : QStringLiteral("测强曲线");
+    const QStringList pages = Pdf_Text(pdf).split('\f', Qt::SkipEmptyParts);
+    for (int p : with_rows)
+        QVERIFY2(Squeezed(pages.value(p)).contains(head), qPrintable(QString::number(p + 1)));
+}
+
+// One record whose row holds more lines than a page: it is split, no line is lost, and the head
+// is drawn again above the rest. (Where the cut falls between two lines of a cell, Qt may still
+// write the line above the cut into the next page's text, hidden under the clip.)
+void Report_Pdf_Test::Row_Taller_Than_A_Page_Splits_Between_Lines() {
+    Fixture f;
+    QByteArray lines;
+    for (int i = 1; i <= 90; ++i)
+        lines += "<br/>L" + QByteArray::number(1000 + i) + "x";
+    Write_File(f.home / "Report" / fs::path(u8"构件") / "tall",
+               "<table border=\"1\" cellspacing=\"0\"><thead><tr><th>HEADROW</th><th>n</th></tr></thead>"
+               "<!--detail--><tr><td>{{构件名称}}" + lines + "</td><td style=\"font-size:20pt\">{{序号}}"
+               "<br/>big<br/>big</td></tr><!--/detail--></table>");
+    f.config.Component_Template = "tall";
+    for (int i = 1; i < 3; ++i)
+        f.project.Get_Component(i)->Set_Checked(false);
+    QStringList pages = f.Render("tall.pdf");
+    QVERIFY(pages.size() >= 2);
+    const QString all = pages.join(QString());
+    for (int i = 1; i <= 90; ++i)
+        QVERIFY2(all.count(QStringLiteral("L%1x").arg(1000 + i)) >= 1, qPrintable(QString::number(i)));
+    for (const QString& page : pages)
+        QVERIFY(page.contains(QStringLiteral("HEADROW")));
 }
 
 void Report_Pdf_Test::Template_Missing_Most_Fields() {
@@ -236,13 +459,14 @@ void Report_Pdf_Test::Batch_Block_Only_With_The_Batch() {
     QCOMPARE(pages.size(), 1);
     const QString& text = pages[0];
     for (const char* expected :
-         {"按批评定",
-          "319"
-          "33.16.0220.120.1C30",
-          "评定说明：标准差超限，该批构件应全部按单个构件推定强度；按批检测的抽检构件数不宜少于10个"}) {
+         {"按批评定", "评定说明：标准差超限，该批构件应全部按单个构件推定强度；按批检测的抽检构件数不宜少于10个"}) {
         QVERIFY2(text.contains(QString::fromUtf8(expected)),
                  qPrintable(QString::fromUtf8(expected) + "\n" + text));
     }
+    // The figures stand in one row whatever order the text extraction reads the cells in (it
+    // follows the faces' line heights).
+    QCOMPARE(Pages_Holding_Row(Pdf_Words(f.home / "batch.pdf"), {"3", "19", "33.1", "6.02", "20.1", "20.1", "C30"}),
+             QList<int>{0});
     // After the component table, before the signatures.
     QVERIFY(text.indexOf(QStringLiteral("4F-B1楼板")) < text.indexOf(QStringLiteral("按批评定")));
     QVERIFY(text.indexOf(QStringLiteral("按批评定")) < text.indexOf(QStringLiteral("检测：")));
