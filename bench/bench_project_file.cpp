@@ -1,5 +1,8 @@
 // Project file speed: Load and Save of 10,000 components x 50 areas beside a plain read and a
-// plain write (one flush to disk) of the same bytes.
+// plain write (one flush to disk) of the same bytes. Load and the plain read run on a warm heap
+// (fresh:0) and on fresh pages (fresh:1); freeing what they made is outside the clock.
+
+#include "Bench_project.h"
 
 #include "model/Rebound_project.h"
 #include "util/File_helpers.h"
@@ -8,8 +11,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <memory>
 #include <vector>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -21,39 +28,30 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path& Folder() {
-    static const fs::path folder = [] {
-        fs::path p = fs::temp_directory_path() / "qx580_bench";
-        fs::create_directories(p);
-        return p;
-    }();
-    return folder;
+    return Bench::Folder();
 }
 
 Rebound_Project& Big_Project() {
     static Rebound_Project project;
-    if (project.Components_Number() == 0) {
-        std::mt19937 random(4);
-        std::uniform_int_distribution<int> reading(20, 50);
-        for (int i = 0; i < 10000; ++i) {
-            R_Component& c = *project.New_Component();
-            c.Name = "C" + std::to_string(i);
-            while (c.Add_Area()) {
-            }
-            for (unsigned k = 0; k < 50; ++k)
-                for (uint8_t& r : c.Area(k).Rebounds)
-                    r = static_cast<uint8_t>(reading(random));
-        }
-    }
+    if (project.Components_Number() == 0)
+        Bench::Fill_Big_Project(project);
     return project;
 }
 
 const fs::path& Saved_File() {
-    static const fs::path file = [] {
-        fs::path p = Folder() / "big.prj";
-        Big_Project().Save(p);
-        return p;
-    }();
-    return file;
+    return Bench::Big_Project_File();
+}
+
+// Fresh pages: what was freed goes back to the system before the next run, so the next run's
+// memory is faulted in anew, as when the window or the tool opens a file. Warm: the heap keeps
+// it and the next run reuses it.
+void Release_Freed_Memory(bool fresh) {
+#ifdef __GLIBC__
+    if (fresh)
+        malloc_trim(0);
+#else
+    (void)fresh;
+#endif
 }
 
 void Set_Bytes(benchmark::State& state) {
@@ -63,26 +61,37 @@ void Set_Bytes(benchmark::State& state) {
 void BM_Project_Load(benchmark::State& state) {
     // Built and saved before the clock runs: the first call makes the 21 MB project.
     const fs::path& file = Saved_File();
+    const bool fresh = state.range(0) != 0;
     for (auto _ : state) {
-        Rebound_Project p;
-        if (!p.Load(file))
+        auto p = std::make_unique<Rebound_Project>();
+        if (!p->Load(file))
             state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(p.Components_Number());
+        benchmark::DoNotOptimize(p->Components_Number());
+        state.PauseTiming();
+        p.reset();
+        Release_Freed_Memory(fresh);
+        state.ResumeTiming();
     }
     Set_Bytes(state);
 }
-BENCHMARK(BM_Project_Load)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Project_Load)->Arg(0)->Arg(1)->ArgName("fresh")->Unit(benchmark::kMillisecond);
 
 void BM_Plain_Read(benchmark::State& state) {
-    std::vector<char> buffer(fs::file_size(Saved_File()));
+    const std::size_t size = fs::file_size(Saved_File());
+    const bool fresh = state.range(0) != 0;
     for (auto _ : state) {
+        auto buffer = std::make_unique_for_overwrite<char[]>(size);
         std::ifstream in(Saved_File(), std::ios::binary);
-        in.read(buffer.data(), std::streamsize(buffer.size()));
-        benchmark::DoNotOptimize(buffer.data());
+        in.read(buffer.get(), std::streamsize(size));
+        benchmark::DoNotOptimize(buffer.get());
+        state.PauseTiming();
+        buffer.reset();
+        Release_Freed_Memory(fresh);
+        state.ResumeTiming();
     }
     Set_Bytes(state);
 }
-BENCHMARK(BM_Plain_Read)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Plain_Read)->Arg(0)->Arg(1)->ArgName("fresh")->Unit(benchmark::kMillisecond);
 
 void BM_Project_Save(benchmark::State& state) {
     const fs::path target = Folder() / "saved.prj";

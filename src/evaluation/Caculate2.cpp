@@ -203,37 +203,82 @@ void Caculate2::Apply_Depths(const Depth_Plan& plan) {
     }
 }
 
-int Caculate2::Depth_Column(const _TESTAREA& area) const {
-    int code = Record.Depth_Input_Style == 0 ? Record.Depth_Avg_Index : Depth_Code(area.Depth_Index);
+namespace {
+
+// What every area of one run shares, read once: the record's fields could otherwise be fetched
+// again after each area's stores, which may alias them.
+struct Area_Run {
+    Table_Lookup::View Angle;
+    Table_Lookup::View Side;
+    Table_Lookup::View Strength;
+    Table_Lookup::View Pump;
+    bool Formula;     // pumped, with the unified curve: the formula replaces the conversion
+    bool Pump_Lookup; // pumped with another curve: the pumped table corrects the conversion
+    // Checked once per run; a table that is not usable reads as zeros, as the checked lookups give.
+    bool Angle_Usable;
+    bool Side_Usable;
+    bool Strength_Usable;
+    bool Pump_Usable;
+    bool Average_Depth; // every area converts at the component's mean depth
+    uint8_t Avg_Index;
+};
+
+int Depth_Column(const Area_Run& run, const _TESTAREA& area) {
+    int code = run.Average_Depth ? run.Avg_Index : Depth_Code(area.Depth_Index);
     return code > 0 ? code - 1 : 0;
 }
 
-void Caculate2::Caculate_Areas(const Strength_Curve2& curve) {
-    static const std::string unified_curve = Gbk("统一2011.CUR");
-    const bool unified = Curve_Name(Record) == unified_curve;
-    for (std::size_t i = 0; i < Count; ++i)
-        Caculate_Area(Sequence[i], curve, unified);
+void Caculate_Area(_TESTAREA& a, const Area_Run& run) {
+    using namespace Table_Lookup;
+    const float average = Average_Rebound(a.Rebounds);
+    const float angle_corr =
+        run.Angle_Usable ? Nearest_Row_Of_Usable(average, run.Angle, std::min(a.Angle_Index, Last_Angle_Code))
+                         : 0.0f;
+    float angled = float(double(average) + double(angle_corr));
+    const float side_corr =
+        run.Side_Usable ? Nearest_Row_Of_Usable(angled, run.Side, std::min(a.Side_Index, Last_Side_Code))
+                        : 0.0f;
+    float rebound = float(double(average) + double(angle_corr) + double(side_corr));
+    const int column = Depth_Column(run, a);
+    float pump_corr = 0.0f;
+    float corrected;
+    if (run.Formula) {
+        // The formula replaces the converted value, so the conversion is not looked up.
+        corrected = Unified_Pumped_Strength(rebound, column);
+    } else {
+        corrected = run.Strength_Usable ? Interpolated_Of_Usable(rebound, run.Strength, column) : 0.0f;
+        // Beyond the pumped table's depths there is no correction.
+        if (run.Pump_Lookup && column < run.Pump.Column_Count && run.Pump_Usable)
+            pump_corr = Interpolated_Of_Usable(corrected, run.Pump, column);
+    }
+    a.Rebound_Avg = average;
+    a.Angle_Corr = angle_corr;
+    a.Side_Corr = side_corr;
+    a.Pump_Corr = pump_corr;
+    a.Strength_Corrected = pump_corr + corrected;
 }
 
-void Caculate2::Caculate_Area(_TESTAREA& a, const Strength_Curve2& curve, bool unified) const {
-    a.Rebound_Avg = Average_Rebound(a.Rebounds);
-    a.Angle_Corr =
-        Table_Lookup::Nearest_Row(a.Rebound_Avg, curve.Angle_Table, std::min(a.Angle_Index, Last_Angle_Code));
-    float angled = float(double(a.Rebound_Avg) + double(a.Angle_Corr));
-    a.Side_Corr = Table_Lookup::Nearest_Row(angled, curve.Side_Table, std::min(a.Side_Index, Last_Side_Code));
-    float rebound = float(double(a.Rebound_Avg) + double(a.Angle_Corr) + double(a.Side_Corr));
-    const int column = Depth_Column(a);
-    a.Pump_Corr = 0.0f;
-    if (Record.Pump_Tag == 1 && unified) {
-        // The formula replaces the converted value, so the conversion is not looked up.
-        a.Strength_Corrected = Unified_Pumped_Strength(rebound, column);
-    } else {
-        a.Strength_Corrected = Table_Lookup::Interpolated(rebound, curve.Strength_Table, column);
-        // Beyond the pumped table's depths there is no correction.
-        if (Record.Pump_Tag == 1 && column < curve.Pump_Table.Column_Count)
-            a.Pump_Corr = Table_Lookup::Interpolated(a.Strength_Corrected, curve.Pump_Table, column);
-    }
-    a.Strength_Corrected = a.Pump_Corr + a.Strength_Corrected;
+} // namespace
+
+void Caculate2::Caculate_Areas(const Strength_Curve2& curve) {
+    using Table_Lookup::Is_Usable;
+    static const std::string unified_curve = Gbk("统一2011.CUR");
+    const bool unified = Curve_Name(Record) == unified_curve;
+    const bool pumped = Record.Pump_Tag == 1;
+    const Area_Run run{Table_Lookup::View(curve.Angle_Table),
+                       Table_Lookup::View(curve.Side_Table),
+                       Table_Lookup::View(curve.Strength_Table),
+                       Table_Lookup::View(curve.Pump_Table),
+                       pumped && unified,
+                       pumped && !unified,
+                       Is_Usable(curve.Angle_Table),
+                       Is_Usable(curve.Side_Table),
+                       Is_Usable(curve.Strength_Table),
+                       Is_Usable(curve.Pump_Table),
+                       Record.Depth_Input_Style == 0,
+                       Record.Depth_Avg_Index};
+    for (std::size_t i = 0; i < Count; ++i)
+        Caculate_Area(Sequence[i], run);
 }
 
 void Caculate2::Caculate_Statistics() {

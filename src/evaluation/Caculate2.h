@@ -44,8 +44,6 @@ private:
     std::optional<std::string> Plan_Depths(Depth_Plan& plan) const;
     std::optional<std::string> Check_Curve(const Strength_Curve2& curve, const Depth_Plan& plan) const;
     void Apply_Depths(const Depth_Plan& plan);
-    int Depth_Column(const _TESTAREA& area) const;
-    void Caculate_Area(_TESTAREA& area, const Strength_Curve2& curve, bool unified_formula) const;
 
     _TESTAREA* Sequence = Record.Areas;
     std::size_t Count = 0;

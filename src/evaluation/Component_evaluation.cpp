@@ -39,10 +39,10 @@ struct Kept_Texts {
 
 } // namespace
 
-std::optional<std::string> Evaluate_Component(R_Component& component, const std::filesystem::path& curve_dir,
-                                              Caculate2& engine, Strength_Curve2& curve) {
-    std::filesystem::path path;
-    switch (Load_Curve_File(curve_dir, component.Curve_File.str(), curve, path)) {
+namespace {
+
+std::optional<std::string> Load_Message(Curve_Load result) {
+    switch (result) {
     case Curve_Load::Open_Failed:
         return Gbk("测强曲线文件打开失败！");
     case Curve_Load::Read_Failed:
@@ -50,7 +50,50 @@ std::optional<std::string> Evaluate_Component(R_Component& component, const std:
     case Curve_Load::Ok:
         break;
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> Evaluate_Component(R_Component& component, const std::filesystem::path& curve_dir,
+                                              Caculate2& engine, Strength_Curve2& curve) {
+    std::filesystem::path path;
+    if (auto message = Load_Message(Load_Curve_File(curve_dir, component.Curve_File.str(), curve, path)))
+        return message;
     return Evaluate_Component_With(component, curve, engine);
+}
+
+struct Curve_Cache::Entry {
+    Strength_Curve2 Curve;
+    std::optional<std::string> Message;
+};
+
+Curve_Cache::Curve_Cache(std::filesystem::path curve_dir) : Curve_Dir(std::move(curve_dir)) {}
+
+Curve_Cache::~Curve_Cache() = default;
+
+const Strength_Curve2* Curve_Cache::Find(const std::string& gbk_name, std::string& message) {
+    auto at = Entries.find(gbk_name);
+    if (at == Entries.end()) {
+        auto entry = std::make_unique<Entry>();
+        std::filesystem::path path;
+        entry->Message = Load_Message(Load_Curve_File(Curve_Dir, gbk_name, entry->Curve, path));
+        at = Entries.emplace(gbk_name, std::move(entry)).first;
+    }
+    if (at->second->Message) {
+        message = *at->second->Message;
+        return nullptr;
+    }
+    return &at->second->Curve;
+}
+
+std::optional<std::string> Evaluate_Component(R_Component& component, Curve_Cache& curves,
+                                              Caculate2& engine) {
+    std::string message;
+    const Strength_Curve2* curve = curves.Find(component.Curve_File.str(), message);
+    if (!curve)
+        return message;
+    return Evaluate_Component_With(component, *curve, engine);
 }
 
 std::optional<std::string> Evaluate_Component_With(R_Component& component, const Strength_Curve2& curve,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -30,3 +32,21 @@ std::optional<std::string> Evaluate_Component(R_Component& component, const std:
 // The same with the component's curve already read.
 std::optional<std::string> Evaluate_Component_With(R_Component& component, const Strength_Curve2& curve,
                                                    Caculate2& engine);
+
+// The curves of many components, each distinct name read once from `curve_dir`: a whole project
+// evaluated in one go mostly names one or two curves.
+class Curve_Cache {
+public:
+    explicit Curve_Cache(std::filesystem::path curve_dir);
+    ~Curve_Cache();
+    // The curve named (GBK); null with the message (GBK) when it cannot be opened or read.
+    const Strength_Curve2* Find(const std::string& gbk_name, std::string& message);
+
+private:
+    struct Entry;
+    std::filesystem::path Curve_Dir;
+    std::map<std::string, std::unique_ptr<Entry>> Entries;
+};
+
+// Evaluate_Component with the component's curve from the cache.
+std::optional<std::string> Evaluate_Component(R_Component& component, Curve_Cache& curves, Caculate2& engine);

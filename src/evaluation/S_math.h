@@ -9,7 +9,12 @@ namespace S_math {
 double Nudge(float value);
 
 // a / b with b kept at least the tolerance away from 0, so the division never fails.
-double Guarded_Div(float a, float b);
+// Inline: the engine divides once per area.
+inline double Guarded_Div(float a, float b) {
+    if (b > -S_Tolerance && b < S_Tolerance)
+        b = b >= 0.0f ? S_Tolerance : -S_Tolerance;
+    return double(a) / double(b);
+}
 
 // Whole part of v + 0.5; the engine only applies it to values of 0 or more.
 long long Half_Up(double value);

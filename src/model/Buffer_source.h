@@ -58,6 +58,15 @@ public:
         At = End;
         return false;
     }
+    // The next n bytes when they are all there (and the cursor past them); otherwise null, and
+    // nothing is taken.
+    const char* Take(std::size_t n) {
+        if (n > Left())
+            return nullptr;
+        const char* at = At;
+        At += n;
+        return at;
+    }
     // The length is checked against the bytes held before anything is allocated.
     bool Text(std::string& bytes, std::size_t length) {
         if (length > Left()) {

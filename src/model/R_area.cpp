@@ -7,19 +7,6 @@
 #include "model/Stream_sink.h"
 #include "model/Stream_source.h"
 
-template <class Source> bool R_Area::Read_From(Source& source) {
-    // A local copy of the cursor: the byte fields below could otherwise alias it, and it would be
-    // fetched again from memory after every one of them.
-    Source in = source;
-    // Reads straight into the fields: a failure leaves what was read so far.
-    bool ok = in.U8(Angle_Index) && in.U8(Side_Index) && in.U8(Depth_Index) && in.F32(Rebound_Avg) &&
-              in.F32(Angle_Corr) && in.F32(Side_Corr) && in.F32(Pump_Corr) && in.F32(Strength_Corrected) &&
-              in.F32(Reserved) && in.Bytes(Rebounds, 16) &&
-              ((Strength_Converted = Strength_Corrected - Pump_Corr), true);
-    source = in;
-    return ok;
-}
-
 template <class Sink> bool R_Area::Write_To(Sink& sink) const {
     Sink out = sink; // a local cursor, for the same reason as in Read_From
     bool ok = out.U8(Angle_Index) && out.U8(Side_Index) && out.U8(Depth_Index) && out.F32(Rebound_Avg) &&

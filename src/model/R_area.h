@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -19,7 +20,10 @@ public:
     // The project file's 43-byte area block.
     bool Read(std::istream& in);
     bool Write(std::ostream& out) const;
-    // The block's one list of items, for a stream or for bytes in memory.
+    static constexpr std::size_t Block_Size = 43;
+
+    // The block's one list of items, for a stream or for bytes in memory. Read_From is here so a
+    // component reading its 50 areas from memory compiles it into its own loop.
     template <class Source> bool Read_From(Source& in);
     template <class Sink> bool Write_To(Sink& out) const;
 
@@ -39,3 +43,16 @@ public:
     float Reserved = 0.0f;
     uint8_t Rebounds[16] = {};
 };
+
+template <class Source> bool R_Area::Read_From(Source& source) {
+    // A local copy of the cursor: the byte fields below could otherwise alias it, and it would be
+    // fetched again from memory after every one of them.
+    Source in = source;
+    // Reads straight into the fields: a failure leaves what was read so far.
+    bool ok = in.U8(Angle_Index) && in.U8(Side_Index) && in.U8(Depth_Index) && in.F32(Rebound_Avg) &&
+              in.F32(Angle_Corr) && in.F32(Side_Corr) && in.F32(Pump_Corr) && in.F32(Strength_Corrected) &&
+              in.F32(Reserved) && in.Bytes(Rebounds, 16) &&
+              ((Strength_Converted = Strength_Corrected - Pump_Corr), true);
+    source = in;
+    return ok;
+}

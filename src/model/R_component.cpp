@@ -1,7 +1,9 @@
 #include "model/R_component.h"
 
+#include "model/Block_source.h"
 #include "model/Buffer_sink.h"
 #include "model/Buffer_source.h"
+#include "model/File_source.h"
 #include "model/Labels.h"
 #include "model/Size_sink.h"
 #include "model/Stream_sink.h"
@@ -23,10 +25,12 @@ const std::string& Default_Name() {
 } // namespace
 
 // A project load makes one component per block: the defaults are taken without converting the
-// name or formatting the date twice each time. The new array's first area is already clear.
-R_Component::R_Component()
-    : Name(Default_Name()), Test_Date(S_Today_Text()), Produced_Date(Test_Date), Device_Type("QX580"),
-      Examine_Basis("JGJ/T23-2011"), Areas(new R_Area[Max_Areas]), Areas_Number(1) {}
+// name or formatting the date each time. The new array's first area is already clear.
+R_Component::R_Component() : R_Component(S_String(S_Today_Text())) {}
+
+R_Component::R_Component(const S_String& today)
+    : Name(Default_Name()), Test_Date(today), Produced_Date(today), Device_Type("QX580"),
+      Examine_Basis("JGJ/T23-2011"), Areas_Number(1) {}
 
 bool R_Component::Add_Area() {
     if (Areas_Number >= Max_Areas)
@@ -85,6 +89,15 @@ template <class Source> bool R_Component::Read_From(Source& in) {
     Areas_Number = count;
     if (!(in.F32(Core_Strength_Corr) && in.U8(Checked)))
         return false;
+    // From memory, a block that is all there is decoded without a check per item.
+    if constexpr (requires { in.Take(std::size_t{}); }) {
+        if (const char* block = in.Take(std::size_t(Areas_Number) * R_Area::Block_Size)) {
+            Block_Source areas(block);
+            for (unsigned i = 0; i < Areas_Number; ++i)
+                Areas[i].Read_From(areas);
+            return true;
+        }
+    }
     for (unsigned i = 0; i < Areas_Number; ++i) {
         if (!Areas[i].Read_From(in))
             return false;
@@ -113,6 +126,7 @@ template <class Sink> bool R_Component::Write_To(Sink& out) const {
 
 template bool R_Component::Read_From(Stream_Source&);
 template bool R_Component::Read_From(Buffer_Source&);
+template bool R_Component::Read_From(File_Source&);
 template bool R_Component::Write_To(Stream_Sink&) const;
 template bool R_Component::Write_To(Buffer_Sink&) const;
 template bool R_Component::Write_To(Size_Sink&) const;

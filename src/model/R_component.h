@@ -15,6 +15,8 @@ public:
     static constexpr unsigned Max_Areas = 50;
 
     R_Component();
+    // The same with today's date text given: a load makes thousands and asks the clock once.
+    explicit R_Component(const S_String& today);
     virtual ~R_Component() = default;
     R_Component(const R_Component&) = delete;
     R_Component& operator=(const R_Component&) = delete;
@@ -63,7 +65,8 @@ public:
     S_String Tester;
     S_String Certificate_Serial;
     S_String Examine_Basis;
-    std::unique_ptr<R_Area[]> Areas;
+    // Inside the component: one allocation per component, which a load makes thousands of.
+    R_Area Areas[Max_Areas];
     int32_t Depth_Input_Style = 0;
     uint32_t Areas_Number = 0;
     uint8_t Checked = 0;

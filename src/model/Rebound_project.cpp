@@ -2,6 +2,7 @@
 
 #include "model/Buffer_sink.h"
 #include "model/Buffer_source.h"
+#include "model/File_source.h"
 #include "model/Size_sink.h"
 #include "model/Stream_sink.h"
 #include "model/Stream_source.h"
@@ -84,9 +85,15 @@ template <class Source> bool Rebound_Project::Read_From(Source& in) {
     if (!in.U32(count))
         return false;
     // The count is not trusted for allocation: components are appended one block at a time.
+    // Their default dates are today's, read from the clock once.
+    const S_String today = S_Today_Text();
     for (uint32_t i = 0; i < count; ++i) {
-        R_Component* c = New_Component();
-        if (!c || !c->Read_From(in))
+        try {
+            Components.push_back(std::make_unique<R_Component>(today));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        if (!Components.back()->Read_From(in))
             return false;
     }
     return true;
@@ -94,6 +101,7 @@ template <class Source> bool Rebound_Project::Read_From(Source& in) {
 
 template bool Rebound_Project::Read_From(Stream_Source&);
 template bool Rebound_Project::Read_From(Buffer_Source&);
+template bool Rebound_Project::Read_From(File_Source&);
 template bool Rebound_Project::Write_To(Stream_Sink&) const;
 template bool Rebound_Project::Write_To(Buffer_Sink&) const;
 template bool Rebound_Project::Write_To(Size_Sink&) const;
@@ -127,31 +135,6 @@ bool Rebound_Project::Read_Bytes(std::string_view bytes) {
     return Read_From(source);
 }
 
-namespace {
-
-// The whole of an open file, when its size can be told and holds still while it is read; nothing is
-// taken from the stream otherwise, or it is rewound, so the caller can read it as a stream instead.
-bool Read_Whole(std::ifstream& in, std::unique_ptr<char[]>& bytes, std::size_t& size) {
-    const std::streamoff end = in.seekg(0, std::ios::end).tellg();
-    if (end < 0 || static_cast<std::uintmax_t>(end) > std::numeric_limits<std::size_t>::max() ||
-        !in.seekg(0, std::ios::beg)) {
-        in.clear();
-        return false;
-    }
-    bytes = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(end));
-    in.read(bytes.get(), static_cast<std::streamsize>(end));
-    size = static_cast<std::size_t>(in.gcount());
-    // A file that grew meanwhile is read afresh as a stream, to its end.
-    if (size == static_cast<std::size_t>(end) && in.peek() != std::ifstream::traits_type::eof()) {
-        in.clear();
-        in.seekg(0, std::ios::beg);
-        return false;
-    }
-    return true;
-}
-
-} // namespace
-
 bool Rebound_Project::Load(const std::filesystem::path& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
@@ -160,11 +143,11 @@ bool Rebound_Project::Load(const std::filesystem::path& path) {
     if (!in)
         return false;
     try {
-        std::unique_ptr<char[]> bytes;
-        std::size_t size = 0;
-        if (Read_Whole(in, bytes, size))
-            return Read_Bytes(std::string_view(bytes.get(), size));
-        return Read(in);
+        // Through a window of the file's bytes: as quick as reading it whole, without holding the
+        // whole file beside the components made of it.
+        File_Window window(in);
+        File_Source source(window);
+        return Read_From(source);
     } catch (...) {
         S_trace("project load failed with an exception");
         return false;

@@ -2,6 +2,7 @@
 
 #include "model/Buffer_sink.h"
 #include "model/Buffer_source.h"
+#include "model/File_source.h"
 #include "model/Size_sink.h"
 #include "model/Stream_sink.h"
 #include "model/Stream_source.h"
@@ -19,6 +20,20 @@ template <class Source> bool S_String::Read_From(Source& in) {
     int32_t length = 0;
     if (!in.I32(length) || length < 0)
         return false;
+    // From memory a text that is all there goes straight into the field, up to a stored NUL.
+    if constexpr (requires { in.Take(std::size_t{}); }) {
+        constexpr std::size_t direct = 4096;
+        if (std::size_t(length) <= direct) {
+            const char* bytes = in.Take(std::size_t(length));
+            if (!bytes)
+                return false;
+            std::size_t n = 0;
+            while (n < std::size_t(length) && bytes[n] != '\0')
+                ++n;
+            Data.assign(bytes, n);
+            return true;
+        }
+    }
     std::string bytes;
     if (!in.Text(bytes, static_cast<std::size_t>(length)))
         return false;
@@ -31,6 +46,7 @@ template <class Source> bool S_String::Read_From(Source& in) {
 
 template bool S_String::Read_From(Stream_Source&);
 template bool S_String::Read_From(Buffer_Source&);
+template bool S_String::Read_From(File_Source&);
 template bool S_String::Write_To(Stream_Sink&) const;
 template bool S_String::Write_To(Buffer_Sink&) const;
 template bool S_String::Write_To(Size_Sink&) const;

@@ -87,19 +87,22 @@ int Run_Evaluate(const Tool_Context& tool, const Tool_Args& args) {
         return Usage(tool, "evaluate", "--save needs a file");
     Rebound_Project project;
     bool ok = Read_Input_Files(project, args.Positional, tool);
-    const fs::path curve_dir = Tool_Curve_Dir(args);
-    Strength_Curve2 curve;
+    Curve_Cache curves(Tool_Curve_Dir(args));
     std::vector<std::optional<std::string>> messages;
     std::vector<std::vector<std::string>> warnings;
     for (int i = 0; i < project.Components_Number(); ++i) {
-        messages.push_back(Evaluate_Component(*project.Get_Component(i), curve_dir, Engine(), curve));
+        R_Component& component = *project.Get_Component(i);
+        messages.push_back(Evaluate_Component(component, curves, Engine()));
         warnings.emplace_back();
         if (messages.back()) {
             tool.Message(*messages.back());
             ok = false;
-        } else if (!Curve_Range::Flagged_Areas(*project.Get_Component(i), &curve).empty()) {
-            warnings.back().push_back(Curve_Range::Warning_Text());
+            continue;
         }
+        std::string unused;
+        const Strength_Curve2* curve = curves.Find(component.Curve_File.str(), unused); // the one just used
+        if (!Curve_Range::Flagged_Areas(component, curve).empty())
+            warnings.back().push_back(Curve_Range::Warning_Text());
     }
     const bool all_read = ok;
     if (args.Has("--save")) {

@@ -2,114 +2,175 @@
 
 #include "util/Gbk_codec.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
-void Json_Writer::Before_Value() {
-    if (After_Key) {
-        After_Key = false;
-        return;
+namespace {
+
+// Large enough that writing costs little per byte, small beside the output of a large project.
+constexpr std::size_t Flush_Size = 64 * 1024;
+constexpr std::size_t Buffer_Size = Flush_Size + 4096;
+
+} // namespace
+
+Json_Writer::Json_Writer(std::ostream& out)
+    : Out(out), Buffer(std::make_unique_for_overwrite<char[]>(Buffer_Size)), At(Buffer.get()),
+      Full(Buffer.get() + Flush_Size), Limit(Buffer.get() + Buffer_Size) {}
+
+Json_Writer::~Json_Writer() {
+    Flush();
+}
+
+void Json_Writer::Flush() {
+    if (At != Buffer.get())
+        Out.write(Buffer.get(), At - Buffer.get());
+    At = Buffer.get();
+}
+
+void Json_Writer::Put(std::string_view text) {
+    if (text.size() > static_cast<std::size_t>(Limit - At)) {
+        Flush();
+        if (text.size() > Buffer_Size) {
+            Out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            return;
+        }
     }
-    if (!First.empty()) {
-        if (!First.back())
-            Out << ',';
-        First.back() = false;
-    }
-}
-
-void Json_Writer::Begin_Object() {
-    Before_Value();
-    Out << '{';
-    First.push_back(true);
-}
-
-void Json_Writer::End_Object() {
-    Out << '}';
-    First.pop_back();
-}
-
-void Json_Writer::Begin_Array() {
-    Before_Value();
-    Out << '[';
-    First.push_back(true);
-}
-
-void Json_Writer::End_Array() {
-    Out << ']';
-    First.pop_back();
+    std::memcpy(At, text.data(), text.size());
+    At += text.size();
 }
 
 void Json_Writer::Key(std::string_view utf8) {
     Before_Value();
     Quoted(utf8);
-    Out << ':';
+    Put(':');
+    After_Key = true;
+}
+
+void Json_Writer::Plain_Key(std::string_view key) {
+    if (key.size() + 3 > Slack) {
+        Key(key);
+        return;
+    }
+    char* at = Begin_Small();
+    *at++ = '"';
+    std::memcpy(at, key.data(), key.size());
+    at += key.size();
+    *at++ = '"';
+    *at++ = ':';
+    At = at;
     After_Key = true;
 }
 
 void Json_Writer::Quoted(std::string_view s) {
-    Out << '"';
-    for (unsigned char c : s) {
+    // Most texts and every key need no escape: one pass to tell, without an early exit so it stays
+    // a tight loop, then one copy.
+    unsigned plain = 1;
+    for (char ch : s) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        plain &= unsigned(c >= 0x20) & unsigned(c != '"') & unsigned(c != '\\');
+    }
+    if (plain && s.size() + 2 <= Slack) {
+        Room(Slack);
+        *At++ = '"';
+        std::memcpy(At, s.data(), s.size());
+        At += s.size();
+        *At++ = '"';
+        return;
+    }
+    Put('"');
+    // Runs of plain bytes are copied whole; only the bytes below make an escape.
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        Put(s.substr(run, i - run));
+        run = i + 1;
         switch (c) {
         case '"':
-            Out << "\\\"";
+            Put("\\\"");
             break;
         case '\\':
-            Out << "\\\\";
+            Put("\\\\");
             break;
         case '\n':
-            Out << "\\n";
+            Put("\\n");
             break;
         case '\r':
-            Out << "\\r";
+            Put("\\r");
             break;
         case '\t':
-            Out << "\\t";
+            Put("\\t");
             break;
-        default:
-            if (c < 0x20) {
-                char code[8];
-                std::snprintf(code, sizeof code, "\\u%04x", c);
-                Out << code;
-            } else {
-                Out << char(c);
-            }
+        default: {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04x", c);
+            Put(code);
+        }
         }
     }
-    Out << '"';
+    Put(s.substr(run));
+    Put('"');
 }
 
 void Json_Writer::String(std::string_view utf8) {
     Before_Value();
     Quoted(utf8);
+    Value_Done();
 }
 
 void Json_Writer::Gbk_String(std::string_view gbk) {
-    String(Gbk_To_Utf8(gbk));
+    // Bytes below 0x80 mean the same in GBK and UTF-8: most texts need no conversion.
+    for (char c : gbk) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            String(Gbk_To_Utf8(gbk));
+            return;
+        }
+    }
+    String(gbk);
+}
+
+char* Json_Writer::Raw_Number(char* at, float value) {
+    if (!std::isfinite(value))
+        return Raw_Text(at, "null");
+    return std::to_chars(at, at + 16, value).ptr;
+}
+
+char* Json_Writer::Raw_Integer(char* at, long long value) {
+    // Readings, codes and counts are mostly below 100: written without the general conversion.
+    if (value >= 0 && value < 10) {
+        *at++ = char('0' + value);
+    } else if (value >= 10 && value < 100) {
+        *at++ = char('0' + value / 10);
+        *at++ = char('0' + value % 10);
+    } else {
+        at = std::to_chars(at, at + 20, value).ptr;
+    }
+    return at;
+}
+
+char* Json_Writer::Begin_Raw(std::size_t size) {
+    return Begin_Small(std::min<std::size_t>(size, Buffer_Size - 1));
 }
 
 void Json_Writer::Number(float value) {
-    Before_Value();
-    if (!std::isfinite(value)) {
-        Out << "null";
-        return;
-    }
-    char text[64];
-    auto result = std::to_chars(text, text + sizeof text, value);
-    Out.write(text, result.ptr - text);
+    End_Small(Raw_Number(Begin_Small(), value));
 }
 
 void Json_Writer::Integer(long long value) {
-    Before_Value();
-    Out << value;
+    End_Small(Raw_Integer(Begin_Small(), value));
 }
 
 void Json_Writer::Bool(bool value) {
     Before_Value();
-    Out << (value ? "true" : "false");
+    Put(value ? "true" : "false");
+    Value_Done();
 }
 
 void Json_Writer::Null() {
     Before_Value();
-    Out << "null";
+    Put("null");
+    Value_Done();
 }

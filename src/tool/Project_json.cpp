@@ -5,41 +5,46 @@
 
 namespace {
 
+// The keys below are this file's own field names: plain ASCII.
 void Text(Json_Writer& json, const char* key, const S_String& value) {
-    json.Key(key);
+    json.Plain_Key(key);
     json.Gbk_String(value.str());
 }
 
 void Float(Json_Writer& json, const char* key, float value) {
-    json.Key(key);
+    json.Plain_Key(key);
     json.Number(value);
 }
 
 void Int(Json_Writer& json, const char* key, long long value) {
-    json.Key(key);
+    json.Plain_Key(key);
     json.Integer(value);
 }
 
 } // namespace
 
 void Write_Area_Json(Json_Writer& json, const R_Area& a) {
-    json.Begin_Object();
-    Int(json, "Angle_Index", a.Angle_Index);
-    Int(json, "Side_Index", a.Side_Index);
-    Int(json, "Depth_Index", a.Depth_Index);
-    Float(json, "Rebound_Avg", a.Rebound_Avg);
-    Float(json, "Pump_Corr", a.Pump_Corr);
-    Float(json, "Angle_Corr", a.Angle_Corr);
-    Float(json, "Side_Corr", a.Side_Corr);
-    Float(json, "Strength_Converted", a.Strength_Converted);
-    Float(json, "Strength_Corrected", a.Strength_Corrected);
-    Float(json, "Reserved", a.Reserved);
-    json.Key("Rebounds");
-    json.Begin_Array();
-    for (uint8_t r : a.Rebounds)
-        json.Integer(r);
-    json.End_Array();
-    json.End_Object();
+    // A project holds up to 50 areas per component and areas make nearly all of its text: each is
+    // written in one piece. At most: 200 bytes of keys, 7 numbers of 16, 19 integers of 3, commas.
+    using W = Json_Writer;
+    char* at = json.Begin_Raw(512);
+    at = W::Raw_Integer(W::Raw_Text(at, "{\"Angle_Index\":"), a.Angle_Index);
+    at = W::Raw_Integer(W::Raw_Text(at, ",\"Side_Index\":"), a.Side_Index);
+    at = W::Raw_Integer(W::Raw_Text(at, ",\"Depth_Index\":"), a.Depth_Index);
+    at = W::Raw_Number(W::Raw_Text(at, ",\"Rebound_Avg\":"), a.Rebound_Avg);
+    at = W::Raw_Number(W::Raw_Text(at, ",\"Pump_Corr\":"), a.Pump_Corr);
+    at = W::Raw_Number(W::Raw_Text(at, ",\"Angle_Corr\":"), a.Angle_Corr);
+    at = W::Raw_Number(W::Raw_Text(at, ",\"Side_Corr\":"), a.Side_Corr);
+    at = W::Raw_Number(W::Raw_Text(at, ",\"Strength_Converted\":"), a.Strength_Converted);
+    at = W::Raw_Number(W::Raw_Text(at, ",\"Strength_Corrected\":"), a.Strength_Corrected);
+    at = W::Raw_Number(W::Raw_Text(at, ",\"Reserved\":"), a.Reserved);
+    at = W::Raw_Text(at, ",\"Rebounds\":[");
+    for (std::size_t i = 0; i < 16; ++i) {
+        if (i > 0)
+            *at++ = ',';
+        at = W::Raw_Integer(at, a.Rebounds[i]);
+    }
+    json.End_Raw(W::Raw_Text(at, "]}"));
 }
 
 void Write_Component_Json(Json_Writer& json, const R_Component& c,

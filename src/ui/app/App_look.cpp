@@ -40,10 +40,7 @@ void Apply() {
     QApplication::setPalette(p);
 }
 
-QIcon Icon(const char* theme_name, const QString& glyph, const QColor& colour) {
-    const QString name = QString::fromLatin1(theme_name);
-    if (QIcon::hasThemeIcon(name))
-        return QIcon::fromTheme(name);
+QIcon Icon(const QString& glyph, const QColor& colour) {
     QPixmap badge(24, 24);
     badge.fill(Qt::transparent);
     QPainter painter(&badge);
@@ -60,10 +57,7 @@ QIcon Icon(const char* theme_name, const QString& glyph, const QColor& colour) {
     return QIcon(badge);
 }
 
-QIcon Icon(const char* theme_name, int standard_pixmap) {
-    const QString name = QString::fromLatin1(theme_name);
-    if (QIcon::hasThemeIcon(name))
-        return QIcon::fromTheme(name);
+QIcon Icon(int standard_pixmap) {
     return QApplication::style()->standardIcon(static_cast<QStyle::StandardPixmap>(standard_pixmap));
 }
 

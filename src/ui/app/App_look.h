@@ -9,9 +9,10 @@ namespace App_Look {
 
 void Apply();
 
-// A toolbar image: the desktop theme's icon when it has one, else a small drawn badge.
-QIcon Icon(const char* theme_name, const QString& glyph, const QColor& colour);
-// The same with one of Qt's standard images before the drawn badge.
-QIcon Icon(const char* theme_name, int standard_pixmap);
+// Toolbar images, the same on every desktop: a small drawn badge, or one of Qt's standard images.
+// The desktop's icon theme is not searched: a search tries every folder of the theme for every
+// name, and at start-up that cost several times what drawing the window does.
+QIcon Icon(const QString& glyph, const QColor& colour);
+QIcon Icon(int standard_pixmap);
 
 } // namespace App_Look

@@ -121,21 +121,21 @@ void TMain_Form::Set_Icons() {
     using App_Look::Icon;
     const QColor blue(0x3b, 0x6e, 0xb5), green(0x3a, 0x8f, 0x5c), red(0xb8, 0x4a, 0x3e),
         amber(0xc2, 0x8a, 0x2b);
-    ui->New_Project_Act->setIcon(Icon("document-new", QStyle::SP_FileIcon));
-    ui->Open_Act->setIcon(Icon("document-open", QStyle::SP_DialogOpenButton));
-    ui->Save_Act->setIcon(Icon("document-save", QStyle::SP_DialogSaveButton));
-    ui->Print_Act->setIcon(Icon("document-print", QStringLiteral("印"), blue));
-    ui->Print_Preview_Act->setIcon(Icon("document-print-preview", QStringLiteral("览"), blue));
-    ui->Export_Xlsx_Act->setIcon(Icon("x-office-spreadsheet", QStringLiteral("表"), green));
-    ui->Create_Component_Act->setIcon(Icon("list-add", QStringLiteral("构+"), green));
-    ui->Remove_Component_Act->setIcon(Icon("list-remove", QStringLiteral("构-"), red));
-    ui->Create_Area_Act->setIcon(Icon("insert-table", QStringLiteral("区+"), green));
-    ui->Remove_Area_Act->setIcon(Icon("edit-table-delete-row", QStringLiteral("区-"), red));
-    ui->Import_Data_From_Dev_Act->setIcon(Icon("document-import", QStringLiteral("导"), amber));
-    ui->Caculate_Act->setIcon(Icon("accessories-calculator", QStringLiteral("算"), green));
-    ui->Load_Curve_Act->setIcon(Icon("document-open-recent", QStringLiteral("载"), amber));
-    ui->Modify_Strength_Curve_Act->setIcon(Icon("document-edit", QStringLiteral("曲"), amber));
-    ui->Exit_Act->setIcon(Icon("application-exit", QStyle::SP_DialogCloseButton));
+    ui->New_Project_Act->setIcon(Icon(QStyle::SP_FileIcon));
+    ui->Open_Act->setIcon(Icon(QStyle::SP_DialogOpenButton));
+    ui->Save_Act->setIcon(Icon(QStyle::SP_DialogSaveButton));
+    ui->Print_Act->setIcon(Icon(QStringLiteral("印"), blue));
+    ui->Print_Preview_Act->setIcon(Icon(QStringLiteral("览"), blue));
+    ui->Export_Xlsx_Act->setIcon(Icon(QStringLiteral("表"), green));
+    ui->Create_Component_Act->setIcon(Icon(QStringLiteral("构+"), green));
+    ui->Remove_Component_Act->setIcon(Icon(QStringLiteral("构-"), red));
+    ui->Create_Area_Act->setIcon(Icon(QStringLiteral("区+"), green));
+    ui->Remove_Area_Act->setIcon(Icon(QStringLiteral("区-"), red));
+    ui->Import_Data_From_Dev_Act->setIcon(Icon(QStringLiteral("导"), amber));
+    ui->Caculate_Act->setIcon(Icon(QStringLiteral("算"), green));
+    ui->Load_Curve_Act->setIcon(Icon(QStringLiteral("载"), amber));
+    ui->Modify_Strength_Curve_Act->setIcon(Icon(QStringLiteral("曲"), amber));
+    ui->Exit_Act->setIcon(Icon(QStyle::SP_DialogCloseButton));
 }
 
 void TMain_Form::Connect_Actions() {

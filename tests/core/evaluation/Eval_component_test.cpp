@@ -115,6 +115,8 @@ TEST(Eval_Component, Curve_File_Must_Be_A_Plain_Name_In_The_Curve_Folder) {
         {"GARBAGE.CUR", "测强曲线读取失败！"}, // found ignoring case, then refused by the reader
         {"NAN.CUR", "测强曲线读取失败！"},
     };
+    // The cache gives the same message each time a component names the curve.
+    Curve_Cache curves(home / "curve");
     for (const auto& k : cases) {
         Strength_Curve2 curve;
         Caculate2 engine;
@@ -123,7 +125,36 @@ TEST(Eval_Component, Curve_File_Must_Be_A_Plain_Name_In_The_Curve_Folder) {
         c.Curve_File = k.curve_file;
         std::string before = Bytes_Of(c);
         EXPECT_EQ(Evaluate_Component(c, home / "curve", engine, curve), Gbk(k.message)) << k.curve_file;
+        for (int twice = 0; twice < 2; ++twice)
+            EXPECT_EQ(Evaluate_Component(c, curves, engine), Gbk(k.message)) << k.curve_file;
         EXPECT_EQ(Bytes_Of(c), before) << k.curve_file;
     }
+    fs::remove_all(home);
+}
+
+TEST(Eval_Component, The_Cache_Reads_Each_Curve_Once) {
+    fs::path home = fs::temp_directory_path() / "qx580_curve_cache_test";
+    fs::remove_all(home);
+    fs::create_directories(home);
+    Strength_Curve2 stepped;
+    Make_Stepped_Curve(stepped);
+    std::ofstream(home / "A.CUR", std::ios::binary) << [&] {
+        std::ostringstream out;
+        stepped.Write(out);
+        return out.str();
+    }();
+    Curve_Cache curves(home);
+    Caculate2 engine;
+    R_Component first, second, direct;
+    for (R_Component* c : {&first, &second, &direct}) {
+        Fill(*c, {30, 34, 38}, 1);
+        c->Curve_File = "A.CUR";
+    }
+    ASSERT_EQ(Evaluate_Component(first, curves, engine), std::nullopt);
+    fs::remove(home / "A.CUR"); // no longer there to be read again
+    ASSERT_EQ(Evaluate_Component(second, curves, engine), std::nullopt);
+    ASSERT_EQ(Evaluate_Component_With(direct, stepped, engine), std::nullopt);
+    EXPECT_EQ(Bytes_Of(first), Bytes_Of(direct));
+    EXPECT_EQ(Bytes_Of(second), Bytes_Of(direct));
     fs::remove_all(home);
 }

@@ -1,4 +1,5 @@
 #include "Util_Scratch_Dir.h"
+#include "model/File_source.h"
 #include "model/Rebound_project.h"
 #include "util/Gbk_codec.h"
 
@@ -47,7 +48,8 @@ std::string State(const Rebound_Project& p) {
 }
 
 // Every cut of the file, and a large or refused number put at every offset: the stream reader, the
-// memory reader and Load must agree on the outcome and on what they kept.
+// memory reader, the file window (Load's reader; small windows so that every item and the area
+// block meet a refill somewhere) and Load must agree on the outcome and on what they kept.
 TEST(Project_Memory, Reads_From_Memory_As_From_A_Stream) {
     const std::string file = Sample_File();
     std::vector<std::string> inputs;
@@ -70,6 +72,14 @@ TEST(Project_Memory, Reads_From_Memory_As_From_A_Stream) {
         const bool memory_ok = from_memory.Read_Bytes(inputs[i]);
         ASSERT_EQ(stream_ok, memory_ok) << i;
         ASSERT_EQ(State(from_stream), State(from_memory)) << i;
+        for (std::size_t size : {1u, 7u, 300u}) {
+            std::istringstream file_in(inputs[i]);
+            File_Window window(file_in, size);
+            File_Source source(window);
+            Rebound_Project windowed;
+            ASSERT_EQ(windowed.Read_From(source), stream_ok) << i << " window " << size;
+            ASSERT_EQ(State(windowed), State(from_stream)) << i << " window " << size;
+        }
         failures += stream_ok ? 0 : 1;
         if (i % 40 == 0) {
             Scratch_Dir::Write(dir / "in.prj", inputs[i]);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #ifdef _WIN32
@@ -245,6 +246,33 @@ TEST(Tool, Import_Refuses_To_Replace_Without_Force) {
     Tool_Run dump = Tool(dir, "dump p.prj");
     EXPECT_EQ(dump.status, 0);
     EXPECT_TRUE(Has(dump.out, R"("Areas_Number":3,"Checked":0},{)")) << "two components";
+}
+
+// Output far beyond the writer's buffer comes out whole and in order, the closing newline last;
+// control bytes are escaped wherever they fall.
+TEST(Tool, Large_Output_Comes_Out_Whole_And_In_Order) {
+    Scratch_Dir dir;
+    Rebound_Project project;
+    for (int i = 0; i < 12; ++i) {
+        R_Component& c = *project.New_Component();
+        c.Name = "K" + std::to_string(i);
+        c.Bak_Info = std::string("a\x01"
+                                 "b\x1f");
+        while (c.Add_Area()) {
+        }
+    }
+    ASSERT_TRUE(project.Save(dir / "many.prj"));
+    Tool_Run r = Tool(dir, "dump many.prj");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_GT(r.out.size(), 128u * 1024u);
+    EXPECT_EQ(r.out.rfind("]}}\n"), r.out.size() - 4);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
+    std::size_t at = 0;
+    for (int i = 0; i < 12; ++i) {
+        at = r.out.find("\"Name\":\"K" + std::to_string(i) + "\",", at);
+        ASSERT_NE(at, std::string::npos) << i;
+        EXPECT_LT(r.out.find(R"("Bak_Info":"a\u0001b\u001f")", at) - at, 200u) << i;
+    }
 }
 
 // Whatever input fails, the output file is not written: not made when absent, left as it was when
