@@ -84,10 +84,19 @@ void Fit_Column_Widths(QTableWidget* grid) {
     const QFontMetrics head(grid->horizontalHeader()->font());
     const int head_margin =
         2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid->horizontalHeader());
+    // The sixteen reading columns hold the same texts: measure them once.
+    int reading_need = -1;
     for (int column = 0; column < grid->columnCount(); ++column) {
+        const bool reading = column >= 1 && column <= 16;
         int need = 0;
-        for (const QString& text : Column_Texts(column))
-            need = std::max(need, cell.horizontalAdvance(text) + Cell_Padding);
+        if (reading && reading_need >= 0) {
+            need = reading_need;
+        } else {
+            for (const QString& text : Column_Texts(column))
+                need = std::max(need, cell.horizontalAdvance(text) + Cell_Padding);
+            if (reading)
+                reading_need = need;
+        }
         if (QTableWidgetItem* header = grid->horizontalHeaderItem(column))
             for (const QString& line : header->text().split('\n'))
                 need = std::max(need, head.horizontalAdvance(line) + head_margin);
