@@ -132,11 +132,20 @@ Strength_Curve2& TModify_Strength_Curve_Form::Curve() const {
     return Config_Form->Curve;
 }
 
+void TModify_Strength_Curve_Form::setVisible(bool visible) {
+    // Matching the grid's font families is a font-configuration search: done when the editor first
+    // opens, not at start-up.
+    if (visible && !Grid_Font_Set) {
+        Grid_Font_Set = true;
+        const QFont font = Grid_Font();
+        Curve_Grid->setFont(font);
+        Curve_Grid->horizontalHeader()->setFont(font);
+        Curve_Grid->verticalHeader()->setFont(font);
+    }
+    QDialog::setVisible(visible);
+}
+
 void TModify_Strength_Curve_Form::Setup_Grid() {
-    QFont font = Grid_Font();
-    Curve_Grid->setFont(font);
-    Curve_Grid->horizontalHeader()->setFont(font);
-    Curve_Grid->verticalHeader()->setFont(font);
     Curve_Grid->horizontalHeader()->setMinimumSectionSize(20);
     Curve_Grid->horizontalHeader()->setDefaultSectionSize(40);
     Curve_Grid->verticalHeader()->setMinimumSectionSize(20);
