@@ -108,6 +108,11 @@ void Fit_Column_Widths(QTableWidget* grid) {
 
 void TMain_Form::Build_Grid() {
     QTableWidget* grid = ui->Areas_Grid;
+    // The font before the columns, so the header measures its texts once.
+    QFont font = grid->font();
+    font.setPixelSize(12);
+    grid->setFont(font);
+    grid->horizontalHeader()->setFont(font);
     grid->setColumnCount(Grid_Columns);
     QStringList headers{QStringLiteral("0")};
     for (int i = 1; i <= 16; ++i)
@@ -129,10 +134,6 @@ void TMain_Form::Build_Grid() {
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     // The narrow result columns must show "<10.0" and ">60.0" whole.
     grid->setTextElideMode(Qt::ElideNone);
-    QFont font = grid->font();
-    font.setPixelSize(12);
-    grid->setFont(font);
-    grid->horizontalHeader()->setFont(font);
     Fit_Column_Widths(grid);
     Grid_Delegate = new Areas_Grid_Delegate(grid);
     Grid_Delegate->Set_Edit_Handler(
