@@ -158,7 +158,9 @@ void Page_Floor(benchmark::State& state, int components, unsigned areas, int sel
     const QFont font = Report_Page_Painter::Report_Font();
     QSizeF page;
     {
-        QPdfWriter writer(QStringLiteral("/dev/null"));
+        QBuffer sink;
+        sink.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&sink);
         writer.setResolution(300);
         Report_Kit::Setup_Page(writer);
         const qreal scale = writer.logicalDpiX() / 96.0;
