@@ -199,8 +199,8 @@ void Page_Floor(benchmark::State& state, int components, unsigned areas, int sel
         while (next < rows.size()) {
             const QString before = pages.isEmpty() ? body.left(head_end + 8) : open + thead;
             qsizetype count = 1;
-            while (next + count < rows.size() &&
-                   pages_of(before + rows.mid(next, count + 1).join(QString()) + QStringLiteral("</table>")) == 1)
+            while (next + count < rows.size() && pages_of(before + rows.mid(next, count + 1).join(QString()) +
+                                                          QStringLiteral("</table>")) == 1)
                 ++count;
             pages << before + rows.mid(next, count).join(QString()) + QStringLiteral("</table>");
             next += count;
@@ -242,8 +242,8 @@ void Page_Floor(benchmark::State& state, int components, unsigned areas, int sel
     }
     state.counters["pages"] = pages;
     // Seconds a page (printed with an SI prefix: 9m is 9 ms).
-    state.counters["s_a_page"] =
-        benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["s_a_page"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate |
+                                                               benchmark::Counter::kInvert);
 }
 
 // Area reports: one per component, 50 areas give three pages each.
