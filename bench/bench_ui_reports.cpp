@@ -147,6 +147,105 @@ void Floor(benchmark::State& state, int components, unsigned areas, int selectio
         benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The same floor with each page of rows in a document of its own (the table's head repeated on
+// top, as many rows as Qt fits on one page): Qt's cost for a page of rows without the growth that
+// one long table brings to QTextDocument's own pagination. Only for the template whose table head
+// is a <thead>; the text before and after the long table goes on the first and last page.
+void Page_Floor(benchmark::State& state, int components, unsigned areas, int selection) {
+    Bench_Home home(components, areas, selection);
+    QString styles;
+    const QStringList bodies = home.Bodies(styles);
+    const QFont font = Report_Page_Painter::Report_Font();
+    QSizeF page;
+    {
+        QBuffer sink;
+        sink.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&sink);
+        writer.setResolution(300);
+        Report_Kit::Setup_Page(writer);
+        const qreal scale = writer.logicalDpiX() / 96.0;
+        page = QSizeF(writer.width() / scale, writer.height() / scale);
+    }
+    auto pages_of = [&](const QString& html) {
+        QTextDocument doc;
+        doc.setDefaultFont(font);
+        doc.setDefaultStyleSheet(styles);
+        doc.setPageSize(page);
+        doc.setHtml(html);
+        return doc.pageCount();
+    };
+    // Each body cut into page documents.
+    QList<QStringList> documents;
+    for (const QString& body : bodies) {
+        const qsizetype head = body.indexOf(QStringLiteral("<thead>"));
+        const qsizetype head_end = body.indexOf(QStringLiteral("</thead>"), head);
+        const qsizetype table = body.lastIndexOf(QStringLiteral("<table"), head);
+        const qsizetype table_end = body.indexOf(QStringLiteral("</table>"), head_end);
+        if (head < 0 || head_end < 0 || table < 0 || table_end < 0) {
+            state.SkipWithError("no <thead> table in the body");
+            return;
+        }
+        const QString open = body.mid(table, head - table);
+        const QString thead = body.mid(head, head_end + 8 - head);
+        QStringList rows;
+        for (qsizetype at = body.indexOf(QStringLiteral("<tr"), head_end); at >= 0 && at < table_end;
+             at = body.indexOf(QStringLiteral("<tr"), at + 1)) {
+            const qsizetype end = body.indexOf(QStringLiteral("</tr>"), at);
+            rows << body.mid(at, end + 5 - at);
+            at = end;
+        }
+        QStringList pages;
+        qsizetype next = 0;
+        while (next < rows.size()) {
+            const QString before = pages.isEmpty() ? body.left(head_end + 8) : open + thead;
+            qsizetype count = 1;
+            while (next + count < rows.size() && pages_of(before + rows.mid(next, count + 1).join(QString()) +
+                                                          QStringLiteral("</table>")) == 1)
+                ++count;
+            pages << before + rows.mid(next, count).join(QString()) + QStringLiteral("</table>");
+            next += count;
+        }
+        pages.back() += body.mid(table_end + 8);
+        documents << pages;
+    }
+    int pages = 0;
+    for (auto _ : state) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(300);
+        Report_Kit::Setup_Page(writer);
+        QPainter painter(&writer);
+        const qreal scale = writer.logicalDpiX() / 96.0;
+        pages = 0;
+        for (const QStringList& report : documents) {
+            for (const QString& html : report) {
+                QTextDocument doc;
+                doc.setDefaultFont(font);
+                doc.setDefaultStyleSheet(styles);
+                doc.setPageSize(page);
+                doc.setHtml(html);
+                for (int p = 0; p < doc.pageCount(); ++p) {
+                    if (pages++ > 0)
+                        writer.newPage();
+                    painter.save();
+                    painter.scale(scale, scale);
+                    painter.translate(0, -p * page.height());
+                    doc.drawContents(&painter, QRectF(0, p * page.height(), page.width(), page.height()));
+                    painter.restore();
+                }
+            }
+        }
+        painter.end();
+        benchmark::DoNotOptimize(bytes.size());
+    }
+    state.counters["pages"] = pages;
+    // Seconds a page (printed with an SI prefix: 9m is 9 ms).
+    state.counters["s_a_page"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate |
+                                                               benchmark::Counter::kInvert);
+}
+
 // Area reports: one per component, 50 areas give three pages each.
 void BM_Area_Reports(benchmark::State& state) {
     Render(state, static_cast<int>(state.range(0)), 50, 1);
@@ -162,10 +261,15 @@ void BM_Component_Report_Qt_Floor(benchmark::State& state) {
     Floor(state, static_cast<int>(state.range(0)), 10, 0);
 }
 
+void BM_Component_Report_Qt_Page_Floor(benchmark::State& state) {
+    Page_Floor(state, static_cast<int>(state.range(0)), 10, 0);
+}
+
 BENCHMARK(BM_Area_Reports)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Area_Reports_Qt_Floor)->Arg(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Component_Report)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Component_Report_Qt_Floor)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Component_Report)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Component_Report_Qt_Floor)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Component_Report_Qt_Page_Floor)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

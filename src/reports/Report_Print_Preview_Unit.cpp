@@ -25,12 +25,19 @@ TReport_Print_Preview::TReport_Print_Preview(QWidget* parent) : QDialog(parent) 
     });
     connect(Export_Pdf_Act, &QAction::triggered, this, &TReport_Print_Preview::Export_Pdf_ActExecute);
 
-    Gr_Print_Preview = new Report_Viewer(Grid_Report, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
-    layout->addWidget(Gr_Print_Preview, 1);
+}
+
+void TReport_Print_Preview::setVisible(bool visible) {
+    // The viewer's printer loads the print system: made when the window first opens, not at start-up.
+    if (visible && !Gr_Print_Preview) {
+        Gr_Print_Preview = new Report_Viewer(Grid_Report, this);
+        static_cast<QVBoxLayout*>(layout())->addWidget(Gr_Print_Preview, 1);
+    }
+    QDialog::setVisible(visible);
 }
 
 TReport_Print_Preview::~TReport_Print_Preview() = default;
@@ -46,7 +53,8 @@ void TReport_Print_Preview::showEvent(QShowEvent* event) {
 }
 
 void TReport_Print_Preview::done(int result) {
-    Gr_Print_Preview->Stop();
+    if (Gr_Print_Preview)
+        Gr_Print_Preview->Stop();
     QDialog::done(result);
 }
 

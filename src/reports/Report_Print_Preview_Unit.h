@@ -23,9 +23,12 @@ public:
 
     Report_Kit Grid_Report;
     Report_Feed Feed;
+    // Made when the window is first shown.
     Report_Viewer* Gr_Print_Preview = nullptr;
     QAction* Export_Pdf_Act = nullptr;
     QAction* Print_Act = nullptr;
+
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QIcon>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
@@ -59,6 +60,49 @@ QIcon Icon(const QString& glyph, const QColor& colour) {
 
 QIcon Icon(int standard_pixmap) {
     return QApplication::style()->standardIcon(static_cast<QStyle::StandardPixmap>(standard_pixmap));
+}
+
+namespace {
+
+// Qt's standard images are PNG files decoded when the icon is made; this one makes it when the
+// image is first asked for.
+class Standard_Icon_Later : public QIconEngine {
+public:
+    explicit Standard_Icon_Later(int standard_pixmap) : Standard(standard_pixmap) {}
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        Real().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    // `size` is in device pixels here (QIcon has applied the screen's ratio already).
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Real().pixmap(size, 1.0, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Real().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return Real().availableSizes(mode, state);
+    }
+    bool isNull() override { return Real().isNull(); }
+    QString key() const override { return QStringLiteral("Standard_Icon_Later"); }
+    QIconEngine* clone() const override { return new Standard_Icon_Later(*this); }
+
+private:
+    const QIcon& Real() {
+        if (!Made) {
+            Icon_ = Icon(Standard);
+            Made = true;
+        }
+        return Icon_;
+    }
+    int Standard;
+    bool Made = false;
+    QIcon Icon_;
+};
+
+} // namespace
+
+QIcon Icon_Later(int standard_pixmap) {
+    return QIcon(new Standard_Icon_Later(standard_pixmap));
 }
 
 } // namespace App_Look

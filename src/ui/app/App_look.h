@@ -14,5 +14,7 @@ void Apply();
 // name, and at start-up that cost several times what drawing the window does.
 QIcon Icon(const QString& glyph, const QColor& colour);
 QIcon Icon(int standard_pixmap);
+// The same standard image, read only when it is first drawn: for windows that start hidden.
+QIcon Icon_Later(int standard_pixmap);
 
 } // namespace App_Look

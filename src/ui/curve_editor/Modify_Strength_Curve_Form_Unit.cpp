@@ -1,5 +1,7 @@
 #include "ui/curve_editor/Modify_Strength_Curve_Form_Unit.h"
 
+#include "ui/app/App_look.h"
+
 #include "curves/Curve_table_text.h"
 #include "curves/Strength_curve2.h"
 #include "ui/curve_editor/Curve_Grid_Delegate.h"
@@ -59,13 +61,13 @@ TModify_Strength_Curve_Form::TModify_Strength_Curve_Form(QWidget* parent, TStren
     setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     resize(739, 625);
-    Create_Strength_Curve_Act->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
-    Open_Strength_Curve_Act->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
-    Save_Strength_Curve_Act->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    Save_As_Strength_Curve_Act->setIcon(style()->standardIcon(QStyle::SP_DriveHDIcon));
-    Config_Info_Act->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    Import_Table_Act->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
-    Export_Table_Act->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    Create_Strength_Curve_Act->setIcon(App_Look::Icon_Later(QStyle::SP_FileIcon));
+    Open_Strength_Curve_Act->setIcon(App_Look::Icon_Later(QStyle::SP_DialogOpenButton));
+    Save_Strength_Curve_Act->setIcon(App_Look::Icon_Later(QStyle::SP_DialogSaveButton));
+    Save_As_Strength_Curve_Act->setIcon(App_Look::Icon_Later(QStyle::SP_DriveHDIcon));
+    Config_Info_Act->setIcon(App_Look::Icon_Later(QStyle::SP_FileDialogDetailedView));
+    Import_Table_Act->setIcon(App_Look::Icon_Later(QStyle::SP_ArrowDown));
+    Export_Table_Act->setIcon(App_Look::Icon_Later(QStyle::SP_ArrowUp));
     Create_Strength_Curve_Act->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
     Open_Strength_Curve_Act->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     Save_Strength_Curve_Act->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
@@ -130,11 +132,20 @@ Strength_Curve2& TModify_Strength_Curve_Form::Curve() const {
     return Config_Form->Curve;
 }
 
+void TModify_Strength_Curve_Form::setVisible(bool visible) {
+    // Matching the grid's font families is a font-configuration search: done when the editor first
+    // opens, not at start-up.
+    if (visible && !Grid_Font_Set) {
+        Grid_Font_Set = true;
+        const QFont font = Grid_Font();
+        Curve_Grid->setFont(font);
+        Curve_Grid->horizontalHeader()->setFont(font);
+        Curve_Grid->verticalHeader()->setFont(font);
+    }
+    QDialog::setVisible(visible);
+}
+
 void TModify_Strength_Curve_Form::Setup_Grid() {
-    QFont font = Grid_Font();
-    Curve_Grid->setFont(font);
-    Curve_Grid->horizontalHeader()->setFont(font);
-    Curve_Grid->verticalHeader()->setFont(font);
     Curve_Grid->horizontalHeader()->setMinimumSectionSize(20);
     Curve_Grid->horizontalHeader()->setDefaultSectionSize(40);
     Curve_Grid->verticalHeader()->setMinimumSectionSize(20);

@@ -59,6 +59,7 @@ public:
     bool Ask_Save();
     // Closing (the window's close button or Esc) asks first.
     void reject() override;
+    void setVisible(bool visible) override;
 
     TStrength_Curve_Config_Form* Config_Form;
     TStrength_Curve_Auto_Linear_Fill_Form* Fill_Form;
@@ -94,5 +95,6 @@ private:
     int Editor_C = -1;
     int Editor_R = -1;
     bool Redrawing = false;
+    bool Grid_Font_Set = false;
     std::string Clean_Bytes; // the curve file's bytes when last opened, saved or shown
 };

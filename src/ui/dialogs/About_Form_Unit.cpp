@@ -45,7 +45,6 @@ TAbout_Form::TAbout_Form(QWidget* parent)
     white.setColor(QPalette::Window, Qt::white);
     white.setColor(QPalette::WindowText, QColor(0x20, 0x20, 0x20));
     ui->About_Panel->setPalette(white);
-    ui->Product_Picture->setPixmap(Product_Picture(ui->Product_Picture->minimumSize()));
     QFont name_font = ui->Product_Name->font();
     name_font.setPointSize(name_font.pointSize() + 4);
     name_font.setBold(true);
@@ -61,6 +60,13 @@ TAbout_Form::TAbout_Form(QWidget* parent)
 }
 
 TAbout_Form::~TAbout_Form() = default;
+
+void TAbout_Form::setVisible(bool visible) {
+    // Drawing the picture loads two fonts: done when the box first opens, not at start-up.
+    if (visible && ui->Product_Picture->pixmap().isNull())
+        ui->Product_Picture->setPixmap(Product_Picture(ui->Product_Picture->minimumSize()));
+    QDialog::setVisible(visible);
+}
 
 QString TAbout_Form::Version_Text() {
     return QStringLiteral("版本 %1").arg(QStringLiteral(QX580_VERSION));

@@ -15,6 +15,7 @@ public:
     ~TAbout_Form() override;
 
     static QString Version_Text();
+    void setVisible(bool visible) override;
 
     std::unique_ptr<Ui::TAbout_Form> ui;
 };

@@ -84,10 +84,19 @@ void Fit_Column_Widths(QTableWidget* grid) {
     const QFontMetrics head(grid->horizontalHeader()->font());
     const int head_margin =
         2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid->horizontalHeader());
+    // The sixteen reading columns hold the same texts: measure them once.
+    int reading_need = -1;
     for (int column = 0; column < grid->columnCount(); ++column) {
+        const bool reading = column >= 1 && column <= 16;
         int need = 0;
-        for (const QString& text : Column_Texts(column))
-            need = std::max(need, cell.horizontalAdvance(text) + Cell_Padding);
+        if (reading && reading_need >= 0) {
+            need = reading_need;
+        } else {
+            for (const QString& text : Column_Texts(column))
+                need = std::max(need, cell.horizontalAdvance(text) + Cell_Padding);
+            if (reading)
+                reading_need = need;
+        }
         if (QTableWidgetItem* header = grid->horizontalHeaderItem(column))
             for (const QString& line : header->text().split('\n'))
                 need = std::max(need, head.horizontalAdvance(line) + head_margin);
@@ -99,6 +108,11 @@ void Fit_Column_Widths(QTableWidget* grid) {
 
 void TMain_Form::Build_Grid() {
     QTableWidget* grid = ui->Areas_Grid;
+    // The font before the columns, so the header measures its texts once.
+    QFont font = grid->font();
+    font.setPixelSize(12);
+    grid->setFont(font);
+    grid->horizontalHeader()->setFont(font);
     grid->setColumnCount(Grid_Columns);
     QStringList headers{QStringLiteral("0")};
     for (int i = 1; i <= 16; ++i)
@@ -122,10 +136,6 @@ void TMain_Form::Build_Grid() {
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     // The narrow result columns must show "<10.0" and ">60.0" whole.
     grid->setTextElideMode(Qt::ElideNone);
-    QFont font = grid->font();
-    font.setPixelSize(12);
-    grid->setFont(font);
-    grid->horizontalHeader()->setFont(font);
     Fit_Column_Widths(grid);
     Grid_Delegate = new Areas_Grid_Delegate(grid);
     Grid_Delegate->Set_Edit_Handler(

@@ -34,6 +34,8 @@ std::function<void(const char*)> TMain_Form::Trace_Sink = [](const char* line) {
 TMain_Form::TMain_Form(QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::TMain_Form>()),
       Project_(std::make_unique<Rebound_Project>()) {
+    // The look first: set after the controls, the style would re-polish every one of them.
+    App_Look::Apply();
     ui->setupUi(this);
     ui->sStatusBar1->addWidget(ui->Status_Panel, 1);
     Add_Table_Notice();
@@ -55,7 +57,6 @@ TMain_Form::TMain_Form(QWidget* parent)
     ui->Areas_Grid->addActions({ui->Create_Area_Act, ui->Remove_Area_Act});
     Date_Edit_Text::Prepare(ui->Produced_Date);
     Date_Edit_Text::Prepare(ui->Component_Date);
-    App_Look::Apply();
     Set_Icons();
     Build_Grid();
     Connect_Actions();

@@ -130,6 +130,9 @@ void Test_Project_Info::about_and_permission_boxes() {
     QTimer::singleShot(0, about, [about] { about->ui->Ok_Btn->click(); });
     f.Form->About_ActExecute();
     QVERIFY(!about->isVisible());
+    // The product picture is drawn when the box first opens, and kept.
+    QVERIFY(!about->ui->Product_Picture->pixmap().isNull());
+    QCOMPARE(about->ui->Product_Picture->pixmap().size(), about->ui->Product_Picture->minimumSize());
     TPermission_Setting_Form* permission = f.Windows->Permission_Setting_Form.get();
     QCOMPARE(permission->windowTitle(), QStringLiteral("权限设置"));
     QCOMPARE(permission->ui->Password_Edit->echoMode(), QLineEdit::Password);
