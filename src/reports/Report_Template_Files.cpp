@@ -3,29 +3,9 @@
 #include "config/Rebound_tester_config.h"
 #include "util/File_helpers.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 namespace fs = std::filesystem;
 
 namespace Report_Template_Files {
-namespace {
-
-// Hidden and system files (desktop.ini, Thumbs.db) are never templates: on Windows by their
-// attributes, everywhere by a name starting with ".".
-bool Is_Hidden(const fs::path& path) {
-#ifdef _WIN32
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0)
-        return true;
-#endif
-    std::u8string text = path.filename().u8string();
-    return !text.empty() && text.front() == u8'.';
-}
-
-} // namespace
 
 fs::path Area_Folder(const Rebound_Tester_Config& config) {
     return config.Area_Report_Dir();
@@ -39,7 +19,7 @@ std::vector<std::string> List(const fs::path& folder) {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code type_ec;
-        if (!it->is_regular_file(type_ec) || Is_Hidden(it->path()))
+        if (!it->is_regular_file(type_ec) || S_Is_Hidden_Or_System(it->path()))
             continue;
         names.push_back(Gbk_From_Path(it->path().filename()));
     }

@@ -170,13 +170,15 @@ bool Prepare_Home_Folder(const fs::path& home, const fs::path& bundled) {
 }
 
 bool S_Is_Hidden_Or_System(const fs::path& entry) {
+    std::u8string name = entry.filename().u8string();
+    if (!name.empty() && name.front() == u8'.')
+        return true;
 #ifdef _WIN32
     DWORD attributes = GetFileAttributesW(entry.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES &&
            (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
 #else
-    std::u8string name = entry.filename().u8string();
-    return !name.empty() && name.front() == u8'.';
+    return false;
 #endif
 }
 

@@ -46,8 +46,9 @@ std::optional<std::filesystem::path> Find_Plain_File(const std::filesystem::path
 // `home` is a folder afterwards.
 bool Prepare_Home_Folder(const std::filesystem::path& home, const std::filesystem::path& bundled);
 
-// True for an entry a folder listing should pass over: on Windows one with the hidden or system
-// attribute (desktop.ini, Thumbs.db), elsewhere one whose name starts with ".".
+// True for an entry a folder listing should pass over: one whose name starts with "." (our own
+// temporaries among them) and, on Windows, one with the hidden or system attribute (desktop.ini,
+// Thumbs.db).
 bool S_Is_Hidden_Or_System(const std::filesystem::path& entry);
 
 // Writes through a temporary file in the target's folder, flushed and renamed over the target,

@@ -232,6 +232,10 @@ TEST(S_Is_Hidden_Or_System, Folder_Listings_Pass_Over_Hidden_Entries) {
     for (const char* name : {"desktop.ini", "Thumbs.db", "统一2011.CUR", ".hidden"})
         Scratch_Dir::Write(dir / fs::path(std::u8string(reinterpret_cast<const char8_t*>(name))), "x");
     const fs::path plain = dir / fs::path(u8"统一2011.CUR");
+    // Everywhere a leading "." hides a file (our own temporaries too); only the entry's own name counts.
+    EXPECT_TRUE(S_Is_Hidden_Or_System(dir / ".hidden"));
+    EXPECT_FALSE(S_Is_Hidden_Or_System(dir / ".." / "a.CUR"));
+    EXPECT_FALSE(S_Is_Hidden_Or_System(fs::path("/tmp/.cache/a.CUR")));
 #ifdef _WIN32
     // Windows decides by the attributes, whatever the name.
     ASSERT_TRUE(
@@ -246,12 +250,9 @@ TEST(S_Is_Hidden_Or_System, Folder_Listings_Pass_Over_Hidden_Entries) {
     for (const char* name : {"desktop.ini", "Thumbs.db"})
         SetFileAttributesW((dir / name).c_str(), FILE_ATTRIBUTE_NORMAL);
 #else
-    // Elsewhere a leading "." hides a file; only the entry's own name counts.
-    EXPECT_TRUE(S_Is_Hidden_Or_System(dir / ".hidden"));
+    // Elsewhere the name alone decides.
     EXPECT_FALSE(S_Is_Hidden_Or_System(dir / "desktop.ini"));
     EXPECT_FALSE(S_Is_Hidden_Or_System(plain));
-    EXPECT_FALSE(S_Is_Hidden_Or_System(dir / ".." / "a.CUR"));
-    EXPECT_FALSE(S_Is_Hidden_Or_System(fs::path("/tmp/.cache/a.CUR")));
 #endif
 }
 
