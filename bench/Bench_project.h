@@ -2,10 +2,13 @@
 // readings 20..50, angles, faces and depths spread over their codes, all with the unified curve.
 #pragma once
 
+#include "curves/Builtin_tables.h"
+#include "curves/Strength_curve2.h"
 #include "model/Rebound_project.h"
 #include "util/Gbk_codec.h"
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -51,6 +54,15 @@ inline const std::filesystem::path& Big_Project_File() {
         return p;
     }();
     return file;
+}
+
+// Puts the unified curve made from the built-in tables into the curve folder of `home`.
+inline void Write_Unified_Curve(const std::filesystem::path& home) {
+    std::filesystem::create_directories(home / "curve");
+    Strength_Curve2 curve;
+    Make_Builtin_Curve(curve);
+    std::ofstream out(home / "curve" / std::filesystem::path(u8"统一2011.CUR"), std::ios::binary);
+    curve.Write(out);
 }
 
 } // namespace Bench

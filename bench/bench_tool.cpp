@@ -26,11 +26,7 @@ namespace {
 const fs::path& Home() {
     static const fs::path home = [] {
         fs::path h = Bench::Folder() / "tool_home";
-        fs::create_directories(h / "curve");
-        Strength_Curve2 curve;
-        Make_Builtin_Curve(curve);
-        std::ofstream out(h / "curve" / fs::path(u8"统一2011.CUR"), std::ios::binary);
-        curve.Write(out);
+        Bench::Write_Unified_Curve(h);
         return h;
     }();
     return home;

@@ -5,6 +5,7 @@
 // system's steady clock, which the parent shares.
 
 #include "Bench_child.h"
+#include "Bench_project.h"
 
 #include "config/Rebound_tester_config.h"
 #include "curves/Builtin_tables.h"
@@ -96,11 +97,7 @@ const fs::path& Home() {
         fs::path h = fs::temp_directory_path() / "qx580_bench_startup";
         fs::remove_all(h);
         fs::copy(fs::path(QX580_SOURCE_DIR) / "data" / "home", h, fs::copy_options::recursive);
-        fs::create_directories(h / "curve");
-        Strength_Curve2 curve;
-        Make_Builtin_Curve(curve);
-        std::ofstream out(h / "curve" / fs::path(u8"统一2011.CUR"), std::ios::binary);
-        curve.Write(out);
+        Bench::Write_Unified_Curve(h);
         return h;
     }();
     return home;
