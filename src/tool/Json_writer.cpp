@@ -16,7 +16,8 @@ constexpr std::size_t Buffer_Size = Flush_Size + 4096;
 } // namespace
 
 Json_Writer::Json_Writer(std::ostream& out)
-    : Out(out), Buffer(std::make_unique_for_overwrite<char[]>(Buffer_Size)), At(Buffer.get()),
+    : Numbers(std::make_unique<Number_Text[]>(Number_Slots)), Out(out),
+      Buffer(std::make_unique_for_overwrite<char[]>(Buffer_Size)), At(Buffer.get()),
       Full(Buffer.get() + Flush_Size), Limit(Buffer.get() + Buffer_Size) {}
 
 Json_Writer::~Json_Writer() {
@@ -135,7 +136,17 @@ void Json_Writer::Gbk_String(std::string_view gbk) {
 char* Json_Writer::Raw_Number(char* at, float value) {
     if (!std::isfinite(value))
         return Raw_Text(at, "null");
-    return std::to_chars(at, at + 16, value).ptr;
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    static_assert(Number_Slots == 1u << 12);
+    Number_Text& slot = Numbers[(bits * 0x9E3779B1u) >> 20];
+    if (slot.Length == 0 || slot.Bits != bits) {
+        char* end = std::to_chars(slot.Text, slot.Text + sizeof slot.Text, value).ptr;
+        slot.Bits = bits;
+        slot.Length = static_cast<uint8_t>(end - slot.Text);
+    }
+    std::memcpy(at, slot.Text, sizeof slot.Text);
+    return at + slot.Length;
 }
 
 char* Json_Writer::Raw_Integer(char* at, long long value) {

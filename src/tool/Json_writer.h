@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <ostream>
@@ -39,7 +40,8 @@ public:
     void End_Raw(char* end) { End_Small(end); }
     // Pieces for such a value: each writes at `at` and gives the end.
     static char* Raw_Integer(char* at, long long value);
-    static char* Raw_Number(char* at, float value); // at most 16 bytes
+    // At most 16 bytes, and the 16 bytes from `at` on may be written.
+    char* Raw_Number(char* at, float value);
     static char* Raw_Text(char* at, std::string_view plain) {
         std::memcpy(at, plain.data(), plain.size());
         return at + plain.size();
@@ -106,6 +108,17 @@ private:
             Flush();
     }
     void Flush();
+
+    // The texts of the floats written lately, by their bits: a project's areas repeat a few
+    // hundred values (averages of ten readings, table corrections) across millions of numbers, and
+    // copying a remembered text is many times quicker than finding the shortest one again.
+    struct Number_Text {
+        uint32_t Bits;
+        uint8_t Length; // 0: empty slot
+        char Text[16];
+    };
+    static constexpr std::size_t Number_Slots = 4096;
+    std::unique_ptr<Number_Text[]> Numbers;
 
     std::ostream& Out;
     std::unique_ptr<char[]> Buffer;

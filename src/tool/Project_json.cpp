@@ -31,13 +31,13 @@ void Write_Area_Json(Json_Writer& json, const R_Area& a) {
     at = W::Raw_Integer(W::Raw_Text(at, "{\"Angle_Index\":"), a.Angle_Index);
     at = W::Raw_Integer(W::Raw_Text(at, ",\"Side_Index\":"), a.Side_Index);
     at = W::Raw_Integer(W::Raw_Text(at, ",\"Depth_Index\":"), a.Depth_Index);
-    at = W::Raw_Number(W::Raw_Text(at, ",\"Rebound_Avg\":"), a.Rebound_Avg);
-    at = W::Raw_Number(W::Raw_Text(at, ",\"Pump_Corr\":"), a.Pump_Corr);
-    at = W::Raw_Number(W::Raw_Text(at, ",\"Angle_Corr\":"), a.Angle_Corr);
-    at = W::Raw_Number(W::Raw_Text(at, ",\"Side_Corr\":"), a.Side_Corr);
-    at = W::Raw_Number(W::Raw_Text(at, ",\"Strength_Converted\":"), a.Strength_Converted);
-    at = W::Raw_Number(W::Raw_Text(at, ",\"Strength_Corrected\":"), a.Strength_Corrected);
-    at = W::Raw_Number(W::Raw_Text(at, ",\"Reserved\":"), a.Reserved);
+    at = json.Raw_Number(W::Raw_Text(at, ",\"Rebound_Avg\":"), a.Rebound_Avg);
+    at = json.Raw_Number(W::Raw_Text(at, ",\"Pump_Corr\":"), a.Pump_Corr);
+    at = json.Raw_Number(W::Raw_Text(at, ",\"Angle_Corr\":"), a.Angle_Corr);
+    at = json.Raw_Number(W::Raw_Text(at, ",\"Side_Corr\":"), a.Side_Corr);
+    at = json.Raw_Number(W::Raw_Text(at, ",\"Strength_Converted\":"), a.Strength_Converted);
+    at = json.Raw_Number(W::Raw_Text(at, ",\"Strength_Corrected\":"), a.Strength_Corrected);
+    at = json.Raw_Number(W::Raw_Text(at, ",\"Reserved\":"), a.Reserved);
     at = W::Raw_Text(at, ",\"Rebounds\":[");
     for (std::size_t i = 0; i < 16; ++i) {
         if (i > 0)
