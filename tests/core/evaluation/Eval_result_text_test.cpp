@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "evaluation/S_math.h"
+
+#include <cstdio>
 #include <limits>
+#include <random>
+#include <vector>
 
 TEST(Eval_Result_Text, Rules_With_And_Without_Nudge) {
     using namespace Result_Text;
@@ -35,4 +40,29 @@ TEST(Eval_Result_Text, Rules_With_And_Without_Nudge) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.text, c.expected);
+}
+
+// The texts are printf's "%.1f" and "%.2f" of the (nudged) value in the C locale, ties and large
+// values included.
+TEST(Eval_Result_Text, Decimals_Are_Those_Of_Printf) {
+    using namespace Result_Text;
+    std::vector<float> values = {0.25f,  0.35f, 2.675f,     0.125f,  -0.05f,
+                                 -1.25f, 1e-8f, 123456.78f, 3.4e38f, -3.4e38f};
+    std::mt19937 random(23);
+    std::uniform_real_distribution<float> spread(-100.0f, 100.0f);
+    for (int i = 0; i < 20000; ++i)
+        values.push_back(spread(random));
+    for (int i = 0; i < 2000; ++i)
+        values.push_back(float(i) / 40.0f); // halves of the last place, exactly representable
+    for (float v : values) {
+        for (bool nudged : {false, true}) {
+            const double shown = nudged ? S_math::Nudge(v) : double(v);
+            char one[64], two[64];
+            std::snprintf(one, sizeof one, "%.1f", shown);
+            std::snprintf(two, sizeof two, "%.2f", shown);
+            ASSERT_EQ(One_Decimal(v, nudged), one) << v;
+            if (v != 0.0f)
+                ASSERT_EQ(Deviation(v, nudged), two) << v;
+        }
+    }
 }
