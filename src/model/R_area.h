@@ -1,7 +1,10 @@
 #pragma once
 
+#include "model/Stream_io.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <string>
 
@@ -10,7 +13,9 @@
 // component's 50 areas skip a call through each one's table.
 class R_Area final {
 public:
-    R_Area() = default;
+    // Provided, so a component makes each of its 50 areas in one pass (table pointer and zeros
+    // together) instead of clearing the block and then going over it again for the pointers.
+    R_Area() {}
     virtual ~R_Area() = default;
     R_Area(const R_Area&) = default;
     R_Area& operator=(const R_Area&) = default;
@@ -22,9 +27,13 @@ public:
     bool Write(std::ostream& out) const;
     static constexpr std::size_t Block_Size = 43;
 
-    // The block's one list of items, for a stream or for bytes in memory. Read_From is here so a
-    // component reading its 50 areas from memory compiles it into its own loop.
+    // The block's one list of items, for a stream or for bytes in memory.
     template <class Source> bool Read_From(Source& in);
+    // The same items from a block known to be all there (a component's areas read from memory):
+    // every byte is loaded before any field is stored, since the byte fields could alias `block`.
+    void From_Block(const unsigned char* block);
+    // `count` such blocks one after another into `areas`: one call per component, the loop inside.
+    static void From_Blocks(R_Area* areas, const unsigned char* blocks, unsigned count);
     template <class Sink> bool Write_To(Sink& out) const;
 
     const std::string& Angle_Text() const;
@@ -43,6 +52,26 @@ public:
     float Reserved = 0.0f;
     uint8_t Rebounds[16] = {};
 };
+
+inline void R_Area::From_Block(const unsigned char* b) {
+    const uint8_t angle = b[0], side = b[1], depth = b[2];
+    const float avg = Stream_io::Get_F32(b + 3), angle_corr = Stream_io::Get_F32(b + 7),
+                side_corr = Stream_io::Get_F32(b + 11), pump = Stream_io::Get_F32(b + 15),
+                corrected = Stream_io::Get_F32(b + 19), reserved = Stream_io::Get_F32(b + 23);
+    unsigned char readings[16];
+    std::memcpy(readings, b + 27, 16);
+    Angle_Index = angle;
+    Side_Index = side;
+    Depth_Index = depth;
+    Rebound_Avg = avg;
+    Pump_Corr = pump;
+    Angle_Corr = angle_corr;
+    Side_Corr = side_corr;
+    Strength_Converted = corrected - pump;
+    Strength_Corrected = corrected;
+    Reserved = reserved;
+    std::memcpy(Rebounds, readings, 16);
+}
 
 template <class Source> bool R_Area::Read_From(Source& source) {
     // A local copy of the cursor: the byte fields below could otherwise alias it, and it would be

@@ -1,6 +1,5 @@
 #include "model/R_component.h"
 
-#include "model/Block_source.h"
 #include "model/Buffer_sink.h"
 #include "model/Buffer_source.h"
 #include "model/File_source.h"
@@ -91,10 +90,8 @@ template <class Source> bool R_Component::Read_From(Source& in) {
         return false;
     // From memory, a block that is all there is decoded without a check per item.
     if constexpr (requires { in.Take(std::size_t{}); }) {
-        if (const char* block = in.Take(std::size_t(Areas_Number) * R_Area::Block_Size)) {
-            Block_Source areas(block);
-            for (unsigned i = 0; i < Areas_Number; ++i)
-                Areas[i].Read_From(areas);
+        if (const char* block = in.Take(std::size_t(count) * R_Area::Block_Size)) {
+            R_Area::From_Blocks(Areas, reinterpret_cast<const unsigned char*>(block), count);
             return true;
         }
     }
@@ -208,7 +205,8 @@ void R_Component::To_Record(_TESTCOMPONENT& r) const {
     r.Strength_Min = Strength_Min;
     r.Strength_Sd = Strength_Sd;
     r.Strength_E = Strength_E;
-    for (unsigned i = 0; i < Areas_Number && i < Max_Areas; ++i) Area_To_Record(Areas[i], r.Areas[i]);
+    for (unsigned i = 0; i < Areas_Number && i < Max_Areas; ++i)
+        Area_To_Record(Areas[i], r.Areas[i]);
 }
 
 void Area_To_Record(const R_Area& a, _TESTAREA& s) {

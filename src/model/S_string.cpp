@@ -7,6 +7,7 @@
 #include "model/Stream_sink.h"
 #include "model/Stream_source.h"
 
+#include <cstring>
 #include <limits>
 
 template <class Sink> bool S_String::Write_To(Sink& out) const {
@@ -23,14 +24,20 @@ template <class Source> bool S_String::Read_From(Source& in) {
     // From memory a text that is all there goes straight into the field, up to a stored NUL.
     if constexpr (requires { in.Take(std::size_t{}); }) {
         constexpr std::size_t direct = 4096;
+        if (length == 0) { // most of a component's texts
+            Data.clear();
+            return true;
+        }
         if (std::size_t(length) <= direct) {
             const char* bytes = in.Take(std::size_t(length));
             if (!bytes)
                 return false;
-            std::size_t n = 0;
-            while (n < std::size_t(length) && bytes[n] != '\0')
-                ++n;
-            Data.assign(bytes, n);
+            const void* nul = std::memchr(bytes, '\0', std::size_t(length));
+            const std::size_t n =
+                nul ? std::size_t(static_cast<const char*>(nul) - bytes) : std::size_t(length);
+            // Never overlapping the field: appending to the emptied text skips assign's checks.
+            Data.clear();
+            Data.append(bytes, n);
             return true;
         }
     }
