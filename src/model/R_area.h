@@ -15,7 +15,9 @@ class R_Area final {
 public:
     // Provided, so a component makes each of its 50 areas in one pass (table pointer and zeros
     // together) instead of clearing the block and then going over it again for the pointers.
-    R_Area() {}
+    R_Area() noexcept {}
+    // An area made straight from its 43-byte block, known to be all there (a load from memory).
+    explicit R_Area(const unsigned char* block);
     virtual ~R_Area() = default;
     R_Area(const R_Area&) = default;
     R_Area& operator=(const R_Area&) = default;
@@ -52,6 +54,15 @@ public:
     float Reserved = 0.0f;
     uint8_t Rebounds[16] = {};
 };
+
+inline R_Area::R_Area(const unsigned char* b)
+    : Angle_Index(b[0]), Side_Index(b[1]), Depth_Index(b[2]), Rebound_Avg(Stream_io::Get_F32(b + 3)),
+      Pump_Corr(Stream_io::Get_F32(b + 15)), Angle_Corr(Stream_io::Get_F32(b + 7)),
+      Side_Corr(Stream_io::Get_F32(b + 11)),
+      Strength_Converted(Stream_io::Get_F32(b + 19) - Stream_io::Get_F32(b + 15)),
+      Strength_Corrected(Stream_io::Get_F32(b + 19)), Reserved(Stream_io::Get_F32(b + 23)) {
+    std::memcpy(Rebounds, b + 27, 16);
+}
 
 inline void R_Area::From_Block(const unsigned char* b) {
     const uint8_t angle = b[0], side = b[1], depth = b[2];

@@ -12,7 +12,9 @@
 #include "util/S_clock.h"
 
 #include <cstring>
+#include <new>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -27,9 +29,21 @@ const std::string& Default_Name() {
 // name or formatting the date each time. The new array's first area is already clear.
 R_Component::R_Component() : R_Component(S_String(S_Today_Text())) {}
 
-R_Component::R_Component(const S_String& today)
+R_Component::R_Component(const S_String& today) : R_Component(today, Areas_Later{}) {
+    Make_Cleared_Areas(0);
+}
+
+R_Component::R_Component(const S_String& today, Areas_Later)
     : Name(Default_Name()), Test_Date(today), Produced_Date(today), Device_Type("QX580"),
       Examine_Basis("JGJ/T23-2011"), Areas_Number(1) {}
+
+R_Component::~R_Component() {}
+
+void R_Component::Make_Cleared_Areas(unsigned from) {
+    static_assert(std::is_nothrow_default_constructible_v<R_Area>);
+    for (unsigned i = from; i < Max_Areas; ++i)
+        new (&Areas[i]) R_Area();
+}
 
 bool R_Component::Add_Area() {
     if (Areas_Number >= Max_Areas)
@@ -75,7 +89,7 @@ std::unique_ptr<R_Component> R_Component::Clone() const {
     return c;
 }
 
-template <class Source> bool R_Component::Read_From(Source& in) {
+template <class Source> bool R_Component::Read_Head(Source& in) {
     if (!(Name.Read_From(in) && Test_Date.Read_From(in) && Produced_Date.Read_From(in) &&
           Bak_Info.Read_From(in) && Curve_File.Read_From(in) && Device_Type.Read_From(in) &&
           Device_Num.Read_From(in) && Tester.Read_From(in) && Certificate_Serial.Read_From(in) &&
@@ -86,20 +100,54 @@ template <class Source> bool R_Component::Read_From(Source& in) {
     if (!in.U32(count) || count > Max_Areas)
         return false;
     Areas_Number = count;
-    if (!(in.F32(Core_Strength_Corr) && in.U8(Checked)))
-        return false;
-    // From memory, a block that is all there is decoded without a check per item.
-    if constexpr (requires { in.Take(std::size_t{}); }) {
-        if (const char* block = in.Take(std::size_t(count) * R_Area::Block_Size)) {
-            R_Area::From_Blocks(Areas, reinterpret_cast<const unsigned char*>(block), count);
-            return true;
-        }
-    }
+    return in.F32(Core_Strength_Corr) && in.U8(Checked);
+}
+
+template <class Source> bool R_Component::Read_Areas(Source& in) {
     for (unsigned i = 0; i < Areas_Number; ++i) {
         if (!Areas[i].Read_From(in))
             return false;
     }
     return true;
+}
+
+template <class Source> bool R_Component::Read_From(Source& in) {
+    if (!Read_Head(in))
+        return false;
+    // From memory, a block that is all there is decoded without a check per item.
+    if constexpr (requires { in.Take(std::size_t{}); }) {
+        if (const char* block = in.Take(std::size_t(Areas_Number) * R_Area::Block_Size)) {
+            R_Area::From_Blocks(Areas, reinterpret_cast<const unsigned char*>(block), Areas_Number);
+            return true;
+        }
+    }
+    return Read_Areas(in);
+}
+
+template <class Source>
+std::unique_ptr<R_Component> R_Component::Read_New(Source& in, const S_String& today, bool& ok) {
+    // Until its areas are made the component must not be seen; should a text's allocation throw,
+    // it is freed with no area made, which is sound since areas are never destroyed one by one.
+    std::unique_ptr<R_Component> c(new R_Component(today, Areas_Later{}));
+    unsigned made = 0;
+    ok = c->Read_Head(in);
+    if constexpr (requires { in.Take(std::size_t{}); }) {
+        if (ok) {
+            const unsigned count = c->Areas_Number;
+            if (const char* block = in.Take(std::size_t(count) * R_Area::Block_Size)) {
+                // Plain local cursors: the areas' byte fields could alias anything held in memory.
+                const auto* bytes = reinterpret_cast<const unsigned char*>(block);
+                R_Area* area = c->Areas;
+                for (; made < count; ++made, ++area, bytes += R_Area::Block_Size)
+                    new (area) R_Area(bytes);
+                c->Make_Cleared_Areas(made);
+                return c;
+            }
+        }
+    }
+    c->Make_Cleared_Areas(made);
+    ok = ok && c->Read_Areas(in);
+    return c;
 }
 
 template <class Sink> bool R_Component::Write_To(Sink& out) const {
@@ -124,6 +172,9 @@ template <class Sink> bool R_Component::Write_To(Sink& out) const {
 template bool R_Component::Read_From(Stream_Source&);
 template bool R_Component::Read_From(Buffer_Source&);
 template bool R_Component::Read_From(File_Source&);
+template std::unique_ptr<R_Component> R_Component::Read_New(Stream_Source&, const S_String&, bool&);
+template std::unique_ptr<R_Component> R_Component::Read_New(Buffer_Source&, const S_String&, bool&);
+template std::unique_ptr<R_Component> R_Component::Read_New(File_Source&, const S_String&, bool&);
 template bool R_Component::Write_To(Stream_Sink&) const;
 template bool R_Component::Write_To(Buffer_Sink&) const;
 template bool R_Component::Write_To(Size_Sink&) const;

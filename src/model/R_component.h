@@ -17,7 +17,7 @@ public:
     R_Component();
     // The same with today's date text given: a load makes thousands and asks the clock once.
     explicit R_Component(const S_String& today);
-    virtual ~R_Component() = default;
+    virtual ~R_Component();
     R_Component(const R_Component&) = delete;
     R_Component& operator=(const R_Component&) = delete;
 
@@ -30,6 +30,10 @@ public:
     bool Write(std::ostream& out) const;
     // The block's one list of items, for a stream or for bytes in memory.
     template <class Source> bool Read_From(Source& in);
+    // A new component read from `in`, as a new one then Read_From would give it (`ok` tells which):
+    // areas read from memory are made from their bytes rather than cleared first and read again.
+    template <class Source>
+    static std::unique_ptr<R_Component> Read_New(Source& in, const S_String& today, bool& ok);
     template <class Sink> bool Write_To(Sink& out) const;
 
     bool Import_Record(std::istream& in);
@@ -65,11 +69,22 @@ public:
     S_String Tester;
     S_String Certificate_Serial;
     S_String Examine_Basis;
-    // Inside the component: one allocation per component, which a load makes thousands of.
-    R_Area Areas[Max_Areas];
+    // Inside the component: one allocation per component, which a load makes thousands of. In a
+    // union so that the constructors make the areas themselves (Read_New from their bytes); an
+    // area's destructor does nothing, so none is called.
+    union {
+        R_Area Areas[Max_Areas];
+    };
     int32_t Depth_Input_Style = 0;
     uint32_t Areas_Number = 0;
     uint8_t Checked = 0;
+
+private:
+    struct Areas_Later {};
+    R_Component(const S_String& today, Areas_Later);
+    void Make_Cleared_Areas(unsigned from);
+    template <class Source> bool Read_Head(Source& in);
+    template <class Source> bool Read_Areas(Source& in);
 };
 
 struct _TESTAREA;

@@ -88,12 +88,13 @@ template <class Source> bool Rebound_Project::Read_From(Source& in) {
     // Their default dates are today's, read from the clock once.
     const S_String today = S_Today_Text();
     for (uint32_t i = 0; i < count; ++i) {
+        bool ok = false;
         try {
-            Components.push_back(std::make_unique<R_Component>(today));
+            Components.push_back(R_Component::Read_New(in, today, ok));
         } catch (const std::bad_alloc&) {
             return false;
         }
-        if (!Components.back()->Read_From(in))
+        if (!ok)
             return false;
     }
     return true;

@@ -43,6 +43,16 @@ std::string State(const Rebound_Project& p) {
         const R_Component& c = *p.Get_Component(i);
         for (unsigned a = 0; a < c.Areas_Number; ++a)
             out << c.Area(a).Strength_Converted << ',';
+        // The slots beyond the count are cleared, whichever way the areas were made.
+        const R_Area cleared;
+        std::ostringstream slot, clear;
+        cleared.Write(clear);
+        for (unsigned a = c.Areas_Number; a < R_Component::Max_Areas; ++a) {
+            c.Area(a).Write(slot);
+            EXPECT_EQ(slot.str(), clear.str()) << "slot " << a;
+            EXPECT_EQ(c.Area(a).Strength_Converted, 0.0f) << "slot " << a;
+            slot.str("");
+        }
     }
     return out.str();
 }
