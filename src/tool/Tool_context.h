@@ -12,6 +12,9 @@ struct Tool_Context {
     std::filesystem::path Home;
     std::ostream& Out;
     std::ostream& Err;
+    // The program's own arguments, as main() received them: for a command run by the other program.
+    int Argc = 0;
+    char** Argv = nullptr;
 
     // A message the window would show in a box (GBK): one line on standard error, in UTF-8.
     void Message(const std::string& gbk) const;

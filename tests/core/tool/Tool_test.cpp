@@ -89,11 +89,11 @@ HANDLE Output_File(const fs::path& file) {
 
 // Runs the tool in `dir` with arguments written as for the shell; standard output and error are
 // caught in files. On Windows the process is started directly, with the wide command line.
-Tool_Run Tool(const Scratch_Dir& dir, const std::string& args) {
+Tool_Run Tool(const Scratch_Dir& dir, const std::string& args, const fs::path& program = QX580_TOOL_PATH) {
     const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
     Tool_Run r;
 #ifdef _WIN32
-    const fs::path tool = fs::path(QX580_TOOL_PATH).make_preferred();
+    const fs::path tool = fs::path(program).make_preferred();
     std::wstring line = Command_Line_Word(tool.wstring());
     for (const std::string& word : Shell_Words(args))
         line += L" " + Command_Line_Word(Path_From_Utf8(word).wstring());
@@ -117,8 +117,8 @@ Tool_Run Tool(const Scratch_Dir& dir, const std::string& args) {
     CloseHandle(out_file);
     CloseHandle(err_file);
 #else
-    std::string command = std::string("cd '") + dir.Path.string() + "' && '" QX580_TOOL_PATH "' " + args +
-                          " >'" + out.string() + "' 2>'" + err.string() + "'";
+    std::string command = std::string("cd '") + dir.Path.string() + "' && '" + program.string() + "' " +
+                          args + " >'" + out.string() + "' 2>'" + err.string() + "'";
     int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 #endif
@@ -352,6 +352,20 @@ TEST(Tool, A_File_Size_Limit_Fails_The_Write_Cleanly) {
     EXPECT_TRUE(Has(Slurp(err), "cannot write 'curve/x.CUR'")) << Slurp(err);
     EXPECT_TRUE(fs::is_empty(dir / "curve"));
 #endif
+}
+
+// The report command runs in the tool's Qt half beside it: without that program it fails plainly
+// and writes nothing, while the other commands still work.
+TEST(Tool, Report_Without_Its_Program_Beside_Fails_Plainly) {
+    Scratch_Dir dir;
+    const fs::path alone = dir / "alone" / fs::path(QX580_TOOL_PATH).filename();
+    fs::create_directories(alone.parent_path());
+    fs::copy_file(QX580_TOOL_PATH, alone);
+    ASSERT_EQ(Tool(dir, std::string("make-cmp a.cmp") + Three_Areas, alone).status, 0);
+    Tool_Run r = Tool(dir, "report --all --pdf out.pdf a.cmp", alone);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Has(r.err, "qx580-tool: report: cannot start")) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "out.pdf"));
 }
 
 TEST(Tool, Usage_Errors_Exit_2_Without_Output) {
