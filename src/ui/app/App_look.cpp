@@ -2,13 +2,17 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QIconEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTransform>
 
 namespace App_Look {
 
@@ -49,12 +53,19 @@ QIcon Icon(const QString& glyph, const QColor& colour) {
     painter.setPen(colour.darker(140));
     painter.setBrush(colour);
     painter.drawRoundedRect(QRectF(1.5, 1.5, 21, 21), 4, 4);
-    painter.setPen(Qt::white);
-    QFont font = painter.font();
-    font.setPixelSize(glyph.size() > 1 ? 11 : 15);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(badge.rect(), Qt::AlignCenter, glyph);
+    // The outline of the windows' own font, scaled to the badge and widened by a stroke so it
+    // reads as bold: another size or weight of a CJK font would be loaded, and matched through
+    // the font configuration, for these eleven small pictures alone.
+    const QFont font = painter.font();
+    const QFontMetricsF metrics(font);
+    const qreal scale = (glyph.size() > 1 ? 11 : 15) / qreal(QFontInfo(font).pixelSize());
+    QPainterPath text;
+    text.addText(0, metrics.ascent(), font, glyph);
+    text = QTransform::fromScale(scale, scale).map(text);
+    text.translate((24 - scale * metrics.horizontalAdvance(glyph)) / 2, (24 - scale * metrics.height()) / 2);
+    painter.setPen(QPen(Qt::white, 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::white);
+    painter.drawPath(text);
     return QIcon(badge);
 }
 
