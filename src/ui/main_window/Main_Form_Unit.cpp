@@ -110,12 +110,9 @@ QAction* TMain_Form::Make_Separator() {
     return separator;
 }
 
-void TMain_Form::Set_Project_Info_Form(TProject_Info_Form* form) {
-    Project_Info_Form = form;
-    if (!form)
-        return;
-    form->On_Show_Project = [this] { Show_Project(); };
-    form->On_Store_Project_Info = [this] { Store_Project_Info(); };
+void TMain_Form::Join_Project_Info_Form(TProject_Info_Form& form) {
+    form.On_Show_Project = [this] { Show_Project(); };
+    form.On_Store_Project_Info = [this] { Store_Project_Info(); };
 }
 
 void TMain_Form::Set_Icons() {
@@ -249,7 +246,7 @@ void TMain_Form::Fill_Curve_List() {
 
 void TMain_Form::Store_Project_Info() {
     if (Project_Info_Form)
-        Project_Info_Form->Store_Project(*Project_);
+        Project_Info_Form()->Store_Project(*Project_);
 }
 
 int TMain_Form::Cur_Component_Position() const {
