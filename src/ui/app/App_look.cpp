@@ -60,7 +60,7 @@ QIcon Icon(const QString& glyph, const QColor& colour) {
     // the font configuration, for these eleven small pictures alone.
     const QFont font = painter.font();
     const QFontMetricsF metrics(font);
-    const qreal scale = (glyph.size() > 1 ? 11 : 15) / qreal(QFontInfo(font).pixelSize());
+    const qreal scale = (glyph.size() > 1 ? 11 : 15) / qreal(qMax(1, QFontInfo(font).pixelSize()));
     QPainterPath text;
     text.addText(0, metrics.ascent(), font, glyph);
     text = QTransform::fromScale(scale, scale).map(text);
