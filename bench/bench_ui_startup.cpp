@@ -1,7 +1,7 @@
-// Start-up: from starting the process to the first paint of its window, for the program's main
+// Start-up: from starting the process to the end of the first complete frame of its window, for the program's main
 // window (started as main() starts it) and, in the same run, for a Qt hello-world window. Each
 // start is a new process (this executable again, in its child role) under the offscreen platform
-// unless QT_QPA_PLATFORM says otherwise; the child reports the moment of its first paint on the
+// unless QT_QPA_PLATFORM says otherwise; the child reports the moment its first frame was done on the
 // system's steady clock, which the parent shares.
 
 #include "Bench_child.h"
@@ -38,24 +38,28 @@ long long Now_Ns() {
         .count();
 }
 
-// Reports the first paint of `window` (or of a widget inside it) and ends the event loop.
-class First_Paint : public QObject {
+// Reports the end of the first complete frame of `window` and ends the event loop. The first
+// Paint of the window (or of a widget inside it) opens the repaint pass; a zero-time timer posted
+// then runs once the whole pass, every child painted, has returned to the event loop.
+class First_Frame : public QObject {
 public:
-    explicit First_Paint(QWidget* window) : Window(window) {}
+    explicit First_Frame(QWidget* window) : Window(window) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!Done && event->type() == QEvent::Paint && watched->isWidgetType() &&
+        if (!Seen && event->type() == QEvent::Paint && watched->isWidgetType() &&
             static_cast<QWidget*>(watched)->window() == Window) {
-            Done = true;
-            std::printf("%lld\n", Now_Ns());
-            std::fflush(stdout);
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            Seen = true;
+            QTimer::singleShot(0, qApp, [] {
+                std::printf("%lld\n", Now_Ns());
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
         }
         return false;
     }
 
 private:
     QWidget* Window;
-    bool Done = false;
+    bool Seen = false;
 };
 
 // A child whose window never paints (a box opened in front of it) gives up instead of waiting.
@@ -67,8 +71,8 @@ int Hello_Child(int argc, char** argv) {
     QApplication app(argc, argv);
     Give_Up_Later();
     QLabel hello(QStringLiteral("Hello, world"));
-    First_Paint paint(&hello);
-    app.installEventFilter(&paint);
+    First_Frame frame(&hello);
+    app.installEventFilter(&frame);
     hello.show();
     return QApplication::exec();
 }
@@ -83,8 +87,8 @@ int Window_Child(int argc, char** argv) {
     Application_Windows windows;
     // Quitting closes the windows: no question about saving.
     windows.Main_Form->Closing = true;
-    First_Paint paint(windows.Main_Form.get());
-    app.installEventFilter(&paint);
+    First_Frame frame(windows.Main_Form.get());
+    app.installEventFilter(&frame);
     windows.Main_Form->setGeometry(windows.Main_Form->screen()->availableGeometry());
     windows.Main_Form->showMaximized();
     return QApplication::exec();
@@ -103,10 +107,10 @@ const fs::path& Home() {
     return home;
 }
 
-void BM_Start_To_First_Paint(benchmark::State& state) {
+void BM_Start_To_First_Frame(benchmark::State& state) {
     const bool window = state.range(0) != 0;
     const fs::path self = fs::read_symlink("/proc/self/exe");
-    const fs::path out = fs::temp_directory_path() / "qx580_bench_startup_paint.txt";
+    const fs::path out = fs::temp_directory_path() / "qx580_bench_startup_frame.txt";
     // The child starts in the home folder, as a user starts the program there.
     std::error_code ec;
     const fs::path here = fs::current_path(ec);
@@ -115,18 +119,18 @@ void BM_Start_To_First_Paint(benchmark::State& state) {
         const long long start = Now_Ns();
         Bench::Child_Run run =
             Bench::Run_Child({self.string(), Child_Option, window ? "window" : "hello"}, out);
-        long long painted = 0;
-        std::ifstream(out) >> painted;
-        if (!run.Ok || painted <= start) {
-            state.SkipWithError("no paint reported");
+        long long framed = 0;
+        std::ifstream(out) >> framed;
+        if (!run.Ok || framed <= start) {
+            state.SkipWithError("no frame reported");
             break;
         }
-        state.SetIterationTime(double(painted - start) * 1e-9);
+        state.SetIterationTime(double(framed - start) * 1e-9);
     }
     fs::current_path(here, ec);
     state.SetLabel(window ? "main window" : "hello-world window");
 }
-BENCHMARK(BM_Start_To_First_Paint)
+BENCHMARK(BM_Start_To_First_Frame)
     ->Arg(0)
     ->Arg(1)
     ->ArgName("main_window")

@@ -2,13 +2,19 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QFile>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QIconEngine>
+#include <QList>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTransform>
 
 namespace App_Look {
 
@@ -49,20 +55,120 @@ QIcon Icon(const QString& glyph, const QColor& colour) {
     painter.setPen(colour.darker(140));
     painter.setBrush(colour);
     painter.drawRoundedRect(QRectF(1.5, 1.5, 21, 21), 4, 4);
-    painter.setPen(Qt::white);
-    QFont font = painter.font();
-    font.setPixelSize(glyph.size() > 1 ? 11 : 15);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(badge.rect(), Qt::AlignCenter, glyph);
+    // The outline of the windows' own font, scaled to the badge and widened by a stroke so it
+    // reads as bold: another size or weight of a CJK font would be loaded, and matched through
+    // the font configuration, for these eleven small pictures alone.
+    const QFont font = painter.font();
+    const QFontMetricsF metrics(font);
+    const qreal scale = (glyph.size() > 1 ? 11 : 15) / qreal(qMax(1, QFontInfo(font).pixelSize()));
+    QPainterPath text;
+    text.addText(0, metrics.ascent(), font, glyph);
+    text = QTransform::fromScale(scale, scale).map(text);
+    text.translate((24 - scale * metrics.horizontalAdvance(glyph)) / 2, (24 - scale * metrics.height()) / 2);
+    painter.setPen(QPen(Qt::white, 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::white);
+    painter.drawPath(text);
     return QIcon(badge);
 }
 
-QIcon Icon(int standard_pixmap) {
+namespace {
+
+QIcon Style_Icon(int standard_pixmap) {
     return QApplication::style()->standardIcon(static_cast<QStyle::StandardPixmap>(standard_pixmap));
 }
 
-namespace {
+struct Icon_File {
+    int Extent;
+    QString Path;
+};
+
+// The files Qt's own style makes the main toolbar's standard images from, each size a PNG it
+// decodes at once; empty where the style's image comes from elsewhere (an icon theme, the shell
+// on Windows) or the files are not where this Qt keeps them.
+QList<Icon_File> Standard_Files(int standard_pixmap) {
+#ifdef _WIN32
+    Q_UNUSED(standard_pixmap);
+    return {};
+#else
+    if (QGuiApplication::desktopSettingsAware() && !QIcon::themeName().isEmpty())
+        return {};
+    const char* name = nullptr;
+    switch (standard_pixmap) {
+    case QStyle::SP_FileIcon:
+        name = "file";
+        break;
+    case QStyle::SP_DialogOpenButton:
+        name = "standardbutton-open";
+        break;
+    case QStyle::SP_DialogSaveButton:
+        name = "standardbutton-save";
+        break;
+    case QStyle::SP_DialogCloseButton:
+        name = "standardbutton-close";
+        break;
+    default:
+        return {};
+    }
+    QList<Icon_File> files;
+    for (int extent : {16, 32, 128}) {
+        QString path = QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
+                           .arg(QLatin1String(name))
+                           .arg(extent);
+        if (!QFile::exists(path))
+            return {};
+        files.push_back({extent, std::move(path)});
+    }
+    return files;
+#endif
+}
+
+// The same image from the same files, decoding only the size a drawing picks (the smallest at
+// least as large as asked, else the largest, as Qt picks): the others are never read.
+class Standard_Icon_Files : public QIconEngine {
+public:
+    explicit Standard_Icon_Files(QList<Icon_File> files)
+        : Files(std::move(files)), Loaded(Files.size(), false) {}
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        For(rect.size() * painter->device()->devicePixelRatio()).paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    // `size` is in device pixels here (QIcon has applied the screen's ratio already).
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return For(size).pixmap(size, 1.0, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return For(size).actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        QList<QSize> sizes;
+        if (mode == QIcon::Normal && state == QIcon::Off)
+            for (const Icon_File& file : Files)
+                sizes.push_back(QSize(file.Extent, file.Extent));
+        return sizes;
+    }
+    bool isNull() override { return Files.isEmpty(); }
+    QString key() const override { return QStringLiteral("Standard_Icon_Files"); }
+    QIconEngine* clone() const override { return new Standard_Icon_Files(*this); }
+
+private:
+    // The icon of the files read so far, once it holds the one a drawing at `size` picks: among
+    // those, it picks that one too.
+    const QIcon& For(const QSize& size) {
+        const qint64 asked = qint64(size.width()) * size.height();
+        qsizetype pick = Files.size() - 1;
+        for (qsizetype i = 0; i < Files.size(); ++i)
+            if (qint64(Files[i].Extent) * Files[i].Extent >= asked &&
+                qint64(Files[i].Extent) * Files[i].Extent < qint64(Files[pick].Extent) * Files[pick].Extent)
+                pick = i;
+        if (!Loaded[pick]) {
+            Icon_.addPixmap(QPixmap(Files[pick].Path));
+            Loaded[pick] = true;
+        }
+        return Icon_;
+    }
+    QList<Icon_File> Files;
+    QList<bool> Loaded;
+    QIcon Icon_;
+};
 
 // Qt's standard images are PNG files decoded when the icon is made; this one makes it when the
 // image is first asked for.
@@ -89,7 +195,7 @@ public:
 private:
     const QIcon& Real() {
         if (!Made) {
-            Icon_ = Icon(Standard);
+            Icon_ = Style_Icon(Standard);
             Made = true;
         }
         return Icon_;
@@ -101,8 +207,15 @@ private:
 
 } // namespace
 
+QIcon Icon(int standard_pixmap) {
+    QList<Icon_File> files = Standard_Files(standard_pixmap);
+    return files.isEmpty() ? Style_Icon(standard_pixmap) : QIcon(new Standard_Icon_Files(std::move(files)));
+}
+
 QIcon Icon_Later(int standard_pixmap) {
-    return QIcon(new Standard_Icon_Later(standard_pixmap));
+    QList<Icon_File> files = Standard_Files(standard_pixmap);
+    return files.isEmpty() ? QIcon(new Standard_Icon_Later(standard_pixmap))
+                           : QIcon(new Standard_Icon_Files(std::move(files)));
 }
 
 } // namespace App_Look

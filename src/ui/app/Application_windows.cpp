@@ -16,33 +16,19 @@
 
 Application_Windows::Application_Windows() {
     Main_Form = std::make_unique<TMain_Form>();
-    QWidget* owner = Main_Form.get();
-    About_Form = std::make_unique<TAbout_Form>(owner);
-    Report_Print_Preview = std::make_unique<TReport_Print_Preview>(owner);
-    // The editor works on the configuration dialog's curve, so that dialog exists first; the
-    // editor makes its own auto linear fill dialog.
-    Strength_Curve_Config_Form = std::make_unique<TStrength_Curve_Config_Form>(owner);
-    Modify_Strength_Curve_Form =
-        std::make_unique<TModify_Strength_Curve_Form>(owner, Strength_Curve_Config_Form.get());
-    Project_Info_Form = std::make_unique<TProject_Info_Form>(owner);
-    Permission_Setting_Form = std::make_unique<TPermission_Setting_Form>(owner);
-    Select_Print_Template_Form = std::make_unique<TSelect_Print_Template_Form>(owner);
-    Report_Setting_Form = std::make_unique<TReport_Setting_Form>(Config(), owner);
-    User_Guide_Form = std::make_unique<TUser_Guide_Form>(owner);
-
     TMain_Form* form = Main_Form.get();
-    form->Set_About_Form(About_Form.get());
-    form->Set_Project_Info_Form(Project_Info_Form.get());
-    form->Set_Permission_Form(Permission_Setting_Form.get());
-    form->Modify_Strength_Curve_Hook = [this] { Modify_Strength_Curve_Form->exec(); };
-    form->Report_Setting_Hook = [this] { Report_Setting_Form->exec(); };
-    form->User_Guide_Hook = [this] { User_Guide_Form->Show_Guide(); };
-    form->Report_Setting_Init_Hook = [this] { Report_Setting_Form->Initialise(); };
+    form->Set_About_Form([this] { return About_Form(); });
+    form->Set_Project_Info_Form([this] { return Project_Info_Form(); });
+    form->Set_Permission_Form([this] { return Permission_Setting_Form(); });
+    form->Modify_Strength_Curve_Hook = [this] { Modify_Strength_Curve_Form()->exec(); };
+    form->Report_Setting_Hook = [this] { Report_Setting_Form()->exec(); };
+    form->User_Guide_Hook = [this] { User_Guide_Form()->Show_Guide(); };
+    form->Report_Setting_Init_Hook = [this] { Report_Setting_Form()->Initialise(); };
     form->Print_Hook = [this, form](bool preview) {
         const Report_Commands::Environment env{form->Project(),
                                                Config(),
                                                Ui_Prompts::Get(),
-                                               *Report_Print_Preview,
+                                               *Report_Print_Preview(),
                                                [form] { form->Store_Project_Info(); },
                                                form->Batch_Report_Fields()};
         if (preview)
@@ -54,14 +40,73 @@ Application_Windows::Application_Windows() {
 
 Application_Windows::~Application_Windows() {
     // The dialogs are children of the main window: release them before it goes.
-    User_Guide_Form.reset();
-    Report_Setting_Form.reset();
-    Select_Print_Template_Form.reset();
-    Permission_Setting_Form.reset();
-    Project_Info_Form.reset();
-    Modify_Strength_Curve_Form.reset();
-    Strength_Curve_Config_Form.reset();
-    Report_Print_Preview.reset();
-    About_Form.reset();
+    User_Guide_.reset();
+    Report_Setting_.reset();
+    Select_Template_.reset();
+    Permission_.reset();
+    Project_Info_.reset();
+    Curve_Editor_.reset();
+    Curve_Config_.reset();
+    Print_Preview_.reset();
+    About_.reset();
     Main_Form.reset();
+}
+
+TAbout_Form* Application_Windows::About_Form() {
+    if (!About_)
+        About_ = std::make_unique<TAbout_Form>(Main_Form.get());
+    return About_.get();
+}
+
+TReport_Print_Preview* Application_Windows::Report_Print_Preview() {
+    if (!Print_Preview_)
+        Print_Preview_ = std::make_unique<TReport_Print_Preview>(Main_Form.get());
+    return Print_Preview_.get();
+}
+
+TStrength_Curve_Config_Form* Application_Windows::Strength_Curve_Config_Form() {
+    if (!Curve_Config_)
+        Curve_Config_ = std::make_unique<TStrength_Curve_Config_Form>(Main_Form.get());
+    return Curve_Config_.get();
+}
+
+TModify_Strength_Curve_Form* Application_Windows::Modify_Strength_Curve_Form() {
+    // The editor works on the configuration dialog's curve; it makes its own auto linear fill
+    // dialog.
+    if (!Curve_Editor_)
+        Curve_Editor_ =
+            std::make_unique<TModify_Strength_Curve_Form>(Main_Form.get(), Strength_Curve_Config_Form());
+    return Curve_Editor_.get();
+}
+
+TProject_Info_Form* Application_Windows::Project_Info_Form() {
+    if (!Project_Info_) {
+        Project_Info_ = std::make_unique<TProject_Info_Form>(Main_Form.get());
+        Main_Form->Join_Project_Info_Form(*Project_Info_);
+    }
+    return Project_Info_.get();
+}
+
+TPermission_Setting_Form* Application_Windows::Permission_Setting_Form() {
+    if (!Permission_)
+        Permission_ = std::make_unique<TPermission_Setting_Form>(Main_Form.get());
+    return Permission_.get();
+}
+
+TSelect_Print_Template_Form* Application_Windows::Select_Print_Template_Form() {
+    if (!Select_Template_)
+        Select_Template_ = std::make_unique<TSelect_Print_Template_Form>(Main_Form.get());
+    return Select_Template_.get();
+}
+
+TReport_Setting_Form* Application_Windows::Report_Setting_Form() {
+    if (!Report_Setting_)
+        Report_Setting_ = std::make_unique<TReport_Setting_Form>(Config(), Main_Form.get());
+    return Report_Setting_.get();
+}
+
+TUser_Guide_Form* Application_Windows::User_Guide_Form() {
+    if (!User_Guide_)
+        User_Guide_ = std::make_unique<TUser_Guide_Form>(Main_Form.get());
+    return User_Guide_.get();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHeaderView>
 #include <QTableWidget>
 
 // The area grid. Typing moves the cell editor from cell to cell many times a second; the focus
@@ -16,4 +17,15 @@ public:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+};
+
+// A header that sizes its sections in the font it draws them with. Qt measures a section's text
+// in bold, so that a highlighted (bold) section keeps its size; where sections are never
+// highlighted that loads the bold CJK face and its glyphs for nothing at start-up.
+class Plain_Header : public QHeaderView {
+public:
+    explicit Plain_Header(Qt::Orientation orientation, QWidget* parent = nullptr);
+
+protected:
+    QSize sectionSizeFromContents(int logical) const override;
 };

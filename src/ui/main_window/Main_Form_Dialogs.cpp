@@ -7,17 +7,17 @@
 
 void TMain_Form::Project_Info_ActExecute() {
     if (Project_Info_Form)
-        Project_Info_Form->exec();
+        Project_Info_Form()->exec();
 }
 
 void TMain_Form::About_ActExecute() {
     if (About_Form)
-        About_Form->exec();
+        About_Form()->exec();
 }
 
 void TMain_Form::Permission_ActExecute() {
     if (Permission_Form)
-        Permission_Form->exec();
+        Permission_Form()->exec();
 }
 
 void TMain_Form::Modify_Strength_Curve_ActExecute() {

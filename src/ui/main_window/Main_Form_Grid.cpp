@@ -108,6 +108,8 @@ void Fit_Column_Widths(QTableWidget* grid) {
 
 void TMain_Form::Build_Grid() {
     QTableWidget* grid = ui->Areas_Grid;
+    // The row header is never shown: hidden first, it measures nothing as the font changes.
+    grid->verticalHeader()->hide();
     // The font before the columns, so the header measures its texts once.
     QFont font = grid->font();
     font.setPixelSize(12);
@@ -120,7 +122,6 @@ void TMain_Form::Build_Grid() {
     for (const char* text : Header_Texts)
         headers << QString::fromUtf8(text);
     grid->setHorizontalHeaderLabels(headers);
-    grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(30);
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     grid->horizontalHeader()->setMinimumHeight(40);

@@ -12,6 +12,7 @@
 #include "ui/dialogs/Permission_Setting_Form_Unit.h"
 #include "ui/dialogs/Project_Info_Form_Unit.h"
 #include "ui/main_window/Areas_grid_delegate.h"
+#include "ui/main_window/Areas_grid_view.h"
 #include "ui/main_window/Component_list_ticks.h"
 #include "ui/main_window/Project_edit_commands.h"
 #include "ui_Main_Form_Unit.h"
@@ -47,6 +48,12 @@ TMain_Form::TMain_Form(QWidget* parent)
     ui->Main_Splitter->setStretchFactor(1, 1);
     ui->Areas_Splitter->setSizes({257, 1000});
     ui->Areas_Splitter->setStretchFactor(1, 1);
+    // The list's header as QTreeView makes it, sized in the font it is drawn with.
+    auto* list_header = new Plain_Header(Qt::Horizontal, ui->Component_List);
+    list_header->setSectionsMovable(true);
+    list_header->setStretchLastSection(true);
+    list_header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ui->Component_List->setHeader(list_header);
     ui->Component_List->setColumnWidth(0, 55);
     ui->Component_List->setColumnWidth(1, 100);
     ui->Component_List->setColumnWidth(2, 100);
@@ -110,12 +117,9 @@ QAction* TMain_Form::Make_Separator() {
     return separator;
 }
 
-void TMain_Form::Set_Project_Info_Form(TProject_Info_Form* form) {
-    Project_Info_Form = form;
-    if (!form)
-        return;
-    form->On_Show_Project = [this] { Show_Project(); };
-    form->On_Store_Project_Info = [this] { Store_Project_Info(); };
+void TMain_Form::Join_Project_Info_Form(TProject_Info_Form& form) {
+    form.On_Show_Project = [this] { Show_Project(); };
+    form.On_Store_Project_Info = [this] { Store_Project_Info(); };
 }
 
 void TMain_Form::Set_Icons() {
@@ -249,7 +253,7 @@ void TMain_Form::Fill_Curve_List() {
 
 void TMain_Form::Store_Project_Info() {
     if (Project_Info_Form)
-        Project_Info_Form->Store_Project(*Project_);
+        Project_Info_Form()->Store_Project(*Project_);
 }
 
 int TMain_Form::Cur_Component_Position() const {

@@ -52,10 +52,12 @@ public:
     explicit TMain_Form(QWidget* parent = nullptr);
     ~TMain_Form() override;
 
-    // Windows built elsewhere, given after construction (the start-up order creates them later).
-    void Set_Project_Info_Form(TProject_Info_Form* form);
-    void Set_About_Form(TAbout_Form* form) { About_Form = form; }
-    void Set_Permission_Form(TPermission_Setting_Form* form) { Permission_Form = form; }
+    // Dialogs owned elsewhere and made on their first use: each call gives the same one.
+    void Set_Project_Info_Form(std::function<TProject_Info_Form*()> form) { Project_Info_Form = std::move(form); }
+    void Set_About_Form(std::function<TAbout_Form*()> form) { About_Form = std::move(form); }
+    void Set_Permission_Form(std::function<TPermission_Setting_Form*()> form) { Permission_Form = std::move(form); }
+    // Joins the project details dialog, once made, to this window's project.
+    void Join_Project_Info_Form(TProject_Info_Form& form);
 
     // Hooks for the dialogs and commands that live in other units; the start-up code wires them.
     std::function<void()> Modify_Strength_Curve_Hook; // the curve editor, modal
@@ -233,9 +235,9 @@ private:
 
     std::unique_ptr<Rebound_Project> Project_;
     Strength_Curve2 Calculation_Curve;
-    TProject_Info_Form* Project_Info_Form = nullptr;
-    TAbout_Form* About_Form = nullptr;
-    TPermission_Setting_Form* Permission_Form = nullptr;
+    std::function<TProject_Info_Form*()> Project_Info_Form;
+    std::function<TAbout_Form*()> About_Form;
+    std::function<TPermission_Setting_Form*()> Permission_Form;
     bool Writing_Panel = false;
     bool Shown_Once = false;
 

@@ -30,7 +30,7 @@ int Index_Or_None(int index, int count) {
 
 void TMain_Form::Show_Project() {
     if (Project_Info_Form)
-        for (const QString& error : Project_Info_Form->Load_Project(*Project_))
+        for (const QString& error : Project_Info_Form()->Load_Project(*Project_))
             Ui_Prompts::Get().Error_Box(error);
     Show_Component_List(0);
 }

@@ -2,38 +2,49 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
+#include <QPainter>
 #include <QStyle>
 #include <QtTest>
 
-// A standard image made on first use must draw exactly as the one made at once.
+// A standard image made on first use, or read one size at a time, must draw exactly as the
+// style's own.
 class App_Look_Test : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { App_Look::Apply(); }
 
-    void later_icon_draws_as_the_standard_one_data() {
+    void standard_icons_draw_as_the_style_ones_data() {
         QTest::addColumn<int>("standard");
         QTest::addColumn<int>("extent");
         QTest::newRow("file, toolbar") << int(QStyle::SP_FileIcon) << 24;
         QTest::newRow("open, menu") << int(QStyle::SP_DialogOpenButton) << 16;
         QTest::newRow("save, large") << int(QStyle::SP_DialogSaveButton) << 48;
+        QTest::newRow("close, beyond the largest file") << int(QStyle::SP_DialogCloseButton) << 200;
         QTest::newRow("arrow up, toolbar") << int(QStyle::SP_ArrowUp) << 24;
     }
-    void later_icon_draws_as_the_standard_one() {
+    void standard_icons_draw_as_the_style_ones() {
         QFETCH(int, standard);
         QFETCH(int, extent);
-        const QIcon now = App_Look::Icon(standard);
-        const QIcon later = App_Look::Icon_Later(standard);
-        QVERIFY(!later.isNull());
-        QCOMPARE(later.availableSizes(), now.availableSizes());
+        const QIcon style = QApplication::style()->standardIcon(QStyle::StandardPixmap(standard));
         const QSize size(extent, extent);
-        QCOMPARE(later.actualSize(size), now.actualSize(size));
-        for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled})
-            for (qreal ratio : {1.0, 2.0})
-                QCOMPARE(later.pixmap(size, ratio, mode).toImage(), now.pixmap(size, ratio, mode).toImage());
-        // A copy (as QAction keeps one) draws the same.
-        const QIcon copy = later;
-        QCOMPARE(copy.pixmap(size).toImage(), now.pixmap(size).toImage());
+        for (const QIcon& made : {App_Look::Icon(standard), App_Look::Icon_Later(standard)}) {
+            QVERIFY(!made.isNull());
+            QCOMPARE(made.availableSizes(), style.availableSizes());
+            QCOMPARE(made.actualSize(size), style.actualSize(size));
+            for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled})
+                for (qreal ratio : {1.0, 2.0})
+                    QCOMPARE(made.pixmap(size, ratio, mode).toImage(), style.pixmap(size, ratio, mode).toImage());
+            // A copy (as QAction keeps one) draws the same, painted as well as asked for.
+            const QIcon copy = made;
+            QImage painted(size, QImage::Format_ARGB32_Premultiplied), expected = painted;
+            for (auto [icon, image] : {std::pair{&copy, &painted}, std::pair{&style, &expected}}) {
+                image->fill(Qt::transparent);
+                QPainter painter(image);
+                icon->paint(&painter, QRect(QPoint(), size));
+            }
+            QCOMPARE(painted, expected);
+        }
     }
 };
 

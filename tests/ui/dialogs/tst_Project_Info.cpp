@@ -22,7 +22,7 @@ private slots:
 private:
     // Runs the dialog modally through its command; `act` works on it while it is open.
     static void Run_Dialog(Window_Fixture& f, const std::function<void(TProject_Info_Form&)>& act) {
-        TProject_Info_Form* dialog = f.Windows->Project_Info_Form.get();
+        TProject_Info_Form* dialog = f.Windows->Project_Info_Form();
         QTimer::singleShot(0, dialog, [dialog, act] { act(*dialog); });
         f.Form->Project_Info_ActExecute();
         QVERIFY(!dialog->isVisible());
@@ -73,7 +73,7 @@ void Test_Project_Info::ok_stores_cancel_reloads() {
     QCOMPARE(p.Report_Date.str(), std::string("2024-06-01"));
     QCOMPARE(p.Fax_No.str(), std::string("0571"));
     QCOMPARE(p.Examine_Reason.str(), std::string("kept"));
-    TProject_Info_Form* dialog = f.Windows->Project_Info_Form.get();
+    TProject_Info_Form* dialog = f.Windows->Project_Info_Form();
     Run_Dialog(f, [](TProject_Info_Form& d) {
         d.ui->Project_Name->setText(QStringLiteral("改了"));
         d.ui->sButton1->click();
@@ -86,7 +86,7 @@ void Test_Project_Info::close_box_keeps_edits_until_next_show() {
     Window_Fixture f;
     Rebound_Project& p = f.Form->Project();
     const std::string old_name = p.Project_Name.str();
-    TProject_Info_Form* dialog = f.Windows->Project_Info_Form.get();
+    TProject_Info_Form* dialog = f.Windows->Project_Info_Form();
     Run_Dialog(f, [](TProject_Info_Form& d) {
         d.ui->Project_Name->setText(QStringLiteral("新名"));
         d.close();
@@ -112,7 +112,7 @@ void Test_Project_Info::bad_project_date_is_reported_and_blank() {
     f.Form->Show_Project();
     QCOMPARE(f.Prompts.Errors.size(), 1);
     QVERIFY(f.Prompts.Errors[0].contains("20x4-01-01"));
-    TProject_Info_Form* dialog = f.Windows->Project_Info_Form.get();
+    TProject_Info_Form* dialog = f.Windows->Project_Info_Form();
     QCOMPARE(dialog->ui->Agent_Date->text().trimmed(), QString());
     QCOMPARE(dialog->ui->Report_Date->text(), QStringLiteral("2024-05-06"));
     // A blank date edit keeps the project's text rather than inventing a date.
@@ -122,7 +122,7 @@ void Test_Project_Info::bad_project_date_is_reported_and_blank() {
 
 void Test_Project_Info::about_and_permission_boxes() {
     Window_Fixture f;
-    TAbout_Form* about = f.Windows->About_Form.get();
+    TAbout_Form* about = f.Windows->About_Form();
     QCOMPARE(about->windowTitle(), QStringLiteral("关于..."));
     QCOMPARE(about->ui->Product_Name->text(), QStringLiteral("QX580系列数显回弹仪分析软件"));
     QVERIFY(about->ui->Version_Lbl->text().contains(QRegularExpression("\\d+\\.\\d+")));
@@ -133,7 +133,7 @@ void Test_Project_Info::about_and_permission_boxes() {
     // The product picture is drawn when the box first opens, and kept.
     QVERIFY(!about->ui->Product_Picture->pixmap().isNull());
     QCOMPARE(about->ui->Product_Picture->pixmap().size(), about->ui->Product_Picture->minimumSize());
-    TPermission_Setting_Form* permission = f.Windows->Permission_Setting_Form.get();
+    TPermission_Setting_Form* permission = f.Windows->Permission_Setting_Form();
     QCOMPARE(permission->windowTitle(), QStringLiteral("权限设置"));
     QCOMPARE(permission->ui->Password_Edit->echoMode(), QLineEdit::Password);
 }

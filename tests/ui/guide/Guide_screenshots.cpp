@@ -136,14 +136,14 @@ int main(int argc, char** argv) {
     Save_Widget(form, "batch.png");
 
     // The curve editor on the bundled curve, and its configuration dialog.
-    TModify_Strength_Curve_Form* editor = windows.Modify_Strength_Curve_Form.get();
+    TModify_Strength_Curve_Form* editor = windows.Modify_Strength_Curve_Form();
     editor->move(60, 60);
     editor->show();
     prompts.Open_Names << QStringList{
         QString::fromStdU16String((Config().Curve_Dir() / u8"统一2011.CUR").u16string())};
     editor->Open_Strength_Curve_ActExecute();
     Save_Widget(editor, "curve-editor.png");
-    TStrength_Curve_Config_Form* config = windows.Strength_Curve_Config_Form.get();
+    TStrength_Curve_Config_Form* config = windows.Strength_Curve_Config_Form();
     config->Show_Settings();
     config->move(120, 80);
     config->show();
@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
     editor->hide();
 
     // The report settings.
-    TReport_Setting_Form* report = windows.Report_Setting_Form.get();
+    TReport_Setting_Form* report = windows.Report_Setting_Form();
     report->Initialise();
     report->move(120, 80);
     report->show();
@@ -160,11 +160,11 @@ int main(int argc, char** argv) {
     report->hide();
 
     // The guide inside the program.
-    windows.User_Guide_Form->Show_Guide();
-    windows.User_Guide_Form->move(80, 40);
+    windows.User_Guide_Form()->Show_Guide();
+    windows.User_Guide_Form()->move(80, 40);
     Settle(300);
-    Save_Widget(windows.User_Guide_Form.get(), "guide-window.png");
-    windows.User_Guide_Form->hide();
+    Save_Widget(windows.User_Guide_Form(), "guide-window.png");
+    windows.User_Guide_Form()->hide();
 
     form->Closing = true;
     return Failures == 0 ? 0 : 1;

@@ -116,7 +116,7 @@ void Test_Commands::open_appends_the_file() {
     QCOMPARE(Names(f.Form), (QStringList{"A", "B", "C", "D", "E"}));
     QCOMPARE(f.Form->Project().Project_Name.str(), std::string("from file"));
     QCOMPARE(f.Form->ui->Component_List->topLevelItemCount(), 5);
-    QCOMPARE(f.Windows->Project_Info_Form->ui->Project_Name->text(), QStringLiteral("from file"));
+    QCOMPARE(f.Windows->Project_Info_Form()->ui->Project_Name->text(), QStringLiteral("from file"));
     // A cancelled dialog does nothing.
     f.Form->Open_ActExecute();
     QCOMPARE(f.Form->Project().Components_Number(), 5);
@@ -164,7 +164,7 @@ void Test_Commands::save_names() {
     Window_Fixture f;
     f.Add_Component(1).Name = "A";
     f.Form->Show_Project();
-    f.Windows->Project_Info_Form->ui->Project_Name->setText("edited, not yet taken over");
+    f.Windows->Project_Info_Form()->ui->Project_Name->setText("edited, not yet taken over");
     const QString folder = Q_Path(f.Home) + "/";
     f.Prompts.Save_Names << folder + chosen;
     f.Form->Save_ActExecute();

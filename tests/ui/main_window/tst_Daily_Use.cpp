@@ -469,7 +469,7 @@ void Test_Daily_Use::stale_batch_figures() {
 
 void Test_Daily_Use::the_guide_opens_inside_with_its_pictures() {
     Daily_Fixture f;
-    TUser_Guide_Form* guide = f.Windows->User_Guide_Form.get();
+    TUser_Guide_Form* guide = f.Windows->User_Guide_Form();
     f.Form->User_Guide_Act->trigger();
     QCOMPARE(f.Prompts.Shown, QStringList{QStringLiteral("没有找到使用说明")});
     QVERIFY(!guide->isVisible());

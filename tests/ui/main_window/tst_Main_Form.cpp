@@ -58,6 +58,7 @@ private slots:
     void bad_date_is_reported_and_left_blank();
     void empty_project_blanks_the_views();
     void grid_cells_show_their_whole_text();
+    void headers_keep_the_standard_height();
     void program_survives_a_file_size_limit();
     void uncaught_error_is_shown_and_window_stays();
 };
@@ -525,6 +526,21 @@ void Test_Main_Form::grid_cells_show_their_whole_text() {
     }
     for (const char* text : {"255", ">6.0", "-.-", "-90", "+45", "侧面", "255.0", "-99.0", "<10.0", ">60.0"})
         QVERIFY2(seen.contains(QString::fromUtf8(text)), text);
+}
+
+// The grid's and the list's headers measure their texts in the font they draw with, not in bold
+// as Qt's own header does: the header must stand as high as Qt's would.
+void Test_Main_Form::headers_keep_the_standard_height() {
+    Window_Fixture f;
+    for (QHeaderView* header : {f.Grid()->horizontalHeader(), f.Form->ui->Component_List->header()}) {
+        QHeaderView standard(Qt::Horizontal);
+        standard.setModel(header->model());
+        standard.setFont(header->font());
+        standard.setDefaultAlignment(header->defaultAlignment());
+        QVERIFY(standard.sizeHint().height() > 0);
+        QCOMPARE(header->sizeHint().height(), standard.sizeHint().height());
+        QCOMPARE(header->height(), std::max(header->minimumHeight(), standard.sizeHint().height()));
+    }
 }
 
 void Test_Main_Form::program_survives_a_file_size_limit() {

@@ -95,7 +95,7 @@ void Test_Main_Form_Export::names() {
     Window_Fixture f;
     f.Add_Component(2, 30).Name = Gbk("梁1");
     f.Form->Show_Project();
-    f.Windows->Project_Info_Form->ui->Project_Name->setText(QStringLiteral("改过的工程"));
+    f.Windows->Project_Info_Form()->ui->Project_Name->setText(QStringLiteral("改过的工程"));
     const QString folder = Q_Path(f.Home) + "/";
     f.Prompts.Save_Names << folder + chosen;
     f.Form->Export_Xlsx_ActExecute();

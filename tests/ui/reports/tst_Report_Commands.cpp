@@ -277,7 +277,7 @@ void Report_Commands_Test::Prints_What_The_Project_Dialog_Shows() {
     };
     w.Add_Component(2).Set_Checked(true);
     w.Form->Show_Project();
-    TProject_Info_Form* dialog = w.Windows->Project_Info_Form.get();
+    TProject_Info_Form* dialog = w.Windows->Project_Info_Form();
     QTimer::singleShot(0, dialog, [dialog] {
         dialog->ui->Project_Name->setText(QStringLiteral("未按确定的工程名"));
         dialog->close();
