@@ -16,11 +16,6 @@ template <class Sink> bool R_Area::Write_To(Sink& sink) const {
     return ok;
 }
 
-void R_Area::From_Blocks(R_Area* areas, const unsigned char* blocks, unsigned count) {
-    for (unsigned i = 0; i < count; ++i)
-        areas[i].From_Block(blocks + std::size_t(i) * Block_Size);
-}
-
 template bool R_Area::Read_From(Stream_Source&);
 template bool R_Area::Read_From(Buffer_Source&);
 template bool R_Area::Write_To(Stream_Sink&) const;

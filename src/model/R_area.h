@@ -31,11 +31,6 @@ public:
 
     // The block's one list of items, for a stream or for bytes in memory.
     template <class Source> bool Read_From(Source& in);
-    // The same items from a block known to be all there (a component's areas read from memory):
-    // every byte is loaded before any field is stored, since the byte fields could alias `block`.
-    void From_Block(const unsigned char* block);
-    // `count` such blocks one after another into `areas`: one call per component, the loop inside.
-    static void From_Blocks(R_Area* areas, const unsigned char* blocks, unsigned count);
     template <class Sink> bool Write_To(Sink& out) const;
 
     const std::string& Angle_Text() const;
@@ -62,26 +57,6 @@ inline R_Area::R_Area(const unsigned char* b)
       Strength_Converted(Stream_io::Get_F32(b + 19) - Stream_io::Get_F32(b + 15)),
       Strength_Corrected(Stream_io::Get_F32(b + 19)), Reserved(Stream_io::Get_F32(b + 23)) {
     std::memcpy(Rebounds, b + 27, 16);
-}
-
-inline void R_Area::From_Block(const unsigned char* b) {
-    const uint8_t angle = b[0], side = b[1], depth = b[2];
-    const float avg = Stream_io::Get_F32(b + 3), angle_corr = Stream_io::Get_F32(b + 7),
-                side_corr = Stream_io::Get_F32(b + 11), pump = Stream_io::Get_F32(b + 15),
-                corrected = Stream_io::Get_F32(b + 19), reserved = Stream_io::Get_F32(b + 23);
-    unsigned char readings[16];
-    std::memcpy(readings, b + 27, 16);
-    Angle_Index = angle;
-    Side_Index = side;
-    Depth_Index = depth;
-    Rebound_Avg = avg;
-    Pump_Corr = pump;
-    Angle_Corr = angle_corr;
-    Side_Corr = side_corr;
-    Strength_Converted = corrected - pump;
-    Strength_Corrected = corrected;
-    Reserved = reserved;
-    std::memcpy(Rebounds, readings, 16);
 }
 
 template <class Source> bool R_Area::Read_From(Source& source) {

@@ -112,16 +112,7 @@ template <class Source> bool R_Component::Read_Areas(Source& in) {
 }
 
 template <class Source> bool R_Component::Read_From(Source& in) {
-    if (!Read_Head(in))
-        return false;
-    // From memory, a block that is all there is decoded without a check per item.
-    if constexpr (requires { in.Take(std::size_t{}); }) {
-        if (const char* block = in.Take(std::size_t(Areas_Number) * R_Area::Block_Size)) {
-            R_Area::From_Blocks(Areas, reinterpret_cast<const unsigned char*>(block), Areas_Number);
-            return true;
-        }
-    }
-    return Read_Areas(in);
+    return Read_Head(in) && Read_Areas(in);
 }
 
 template <class Source>
