@@ -120,7 +120,6 @@ std::unique_ptr<R_Component> R_Component::Read_New(Source& in, const S_String& t
     // Until its areas are made the component must not be seen; should a text's allocation throw,
     // it is freed with no area made, which is sound since areas are never destroyed one by one.
     std::unique_ptr<R_Component> c(new R_Component(today, Areas_Later{}));
-    unsigned made = 0;
     ok = c->Read_Head(in);
     if constexpr (requires { in.Take(std::size_t{}); }) {
         if (ok) {
@@ -129,14 +128,14 @@ std::unique_ptr<R_Component> R_Component::Read_New(Source& in, const S_String& t
                 // Plain local cursors: the areas' byte fields could alias anything held in memory.
                 const auto* bytes = reinterpret_cast<const unsigned char*>(block);
                 R_Area* area = c->Areas;
-                for (; made < count; ++made, ++area, bytes += R_Area::Block_Size)
+                for (unsigned i = 0; i < count; ++i, ++area, bytes += R_Area::Block_Size)
                     new (area) R_Area(bytes);
-                c->Make_Cleared_Areas(made);
+                c->Make_Cleared_Areas(count);
                 return c;
             }
         }
     }
-    c->Make_Cleared_Areas(made);
+    c->Make_Cleared_Areas(0);
     ok = ok && c->Read_Areas(in);
     return c;
 }

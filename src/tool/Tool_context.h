@@ -12,8 +12,8 @@ struct Tool_Context {
     std::filesystem::path Home;
     std::ostream& Out;
     std::ostream& Err;
-    // The program's own arguments, as main() received them: for a command run by the other program.
-    int Argc = 0;
+    // The program's own arguments, as main() received them (null-terminated): for a command run by
+    // the other program.
     char** Argv = nullptr;
 
     // A message the window would show in a box (GBK): one line on standard error, in UTF-8.

@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     if (!std::filesystem::is_directory(home_dir, ec))
         return Usage_Error("home directory '" + home + "' not found");
     Config().Set_App_Dir(home_dir);
-    Tool_Context tool{home_dir, std::cout, std::cerr, argc, argv};
+    Tool_Context tool{home_dir, std::cout, std::cerr, argv};
     try {
         return command->Run(tool, parsed);
     } catch (const std::exception& e) {
