@@ -85,7 +85,10 @@ private:
 
 class File_Window {
 public:
-    static constexpr std::size_t Default_Size = 256 * 1024;
+    // Reads coming in fewer, longer runs between the decoding cost less per byte: with 512 KiB a
+    // 21 MB project loads about 15 % quicker than with 256 KiB, for a quarter MiB more beside the
+    // components at the peak (1 MiB was quicker still, but its memory no longer fits that peak).
+    static constexpr std::size_t Default_Size = 512 * 1024;
 
     explicit File_Window(std::istream& in, std::size_t size = Default_Size);
     File_Window(const File_Window&) = delete;
