@@ -603,6 +603,16 @@ void Test_Main_Form::report_settings_settle_at_first_showing_without_their_dialo
     QCOMPARE(dialog->Component_Template_Cb->currentText(), QStringLiteral("默认模版"));
     QCOMPARE(f.Windows->Report_Setting_Form(), dialog);
     QVERIFY(f.Prompts.Shown.isEmpty());
+
+    // A dialog asked for before the first showing is filled at that showing.
+    Application_Windows early;
+    early.Main_Form->Closing = true;
+    TReport_Setting_Form* made_early = early.Report_Setting_Form();
+    QCOMPARE(made_early->Area_Template_Cb->count(), 0);
+    early.Main_Form->show();
+    QCoreApplication::processEvents();
+    QCOMPARE(made_early->Area_Template_Cb->count(), 2);
+    QCOMPARE(made_early->Area_Template_Cb->currentText(), QStringLiteral("默认模版"));
 }
 
 int main(int argc, char** argv) {
