@@ -164,8 +164,8 @@ bool Rebound_Tester_Config::Save_Config() {
     Prepare(ini);
     std::error_code ec;
     // Other sections and keys of an existing file are kept; an unreadable one is not replaced.
+    std::string data;
     if (fs::exists(Config_File, ec)) {
-        std::string data;
         if (!Read_Whole_File(Config_File, data) || ini.LoadData(data) < 0)
             return false;
     }
@@ -181,6 +181,10 @@ bool Rebound_Tester_Config::Save_Config() {
     Crlf_Writer writer(text);
     if (ini.Save(writer, false) < 0)
         return false;
+    // Every start settles and saves the settings: a file that already holds these bytes is not
+    // written again (no flush to disk, no new file).
+    if (!data.empty() && text == data)
+        return true;
     return Write_File_Atomic(Config_File, [&text](std::ostream& out) {
         out.write(text.data(), std::streamsize(text.size()));
         return bool(out);

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TReport_Setting_Form::TReport_Setting_Form(Rebound_Tester_Config& config, QWidget* parent)
     : QDialog(parent), Cfg(config) {
     setWindowTitle(QStringLiteral("报表设置"));
@@ -58,28 +60,22 @@ QWidget* TReport_Setting_Form::Make_Template_Group() {
     return group;
 }
 
-void TReport_Setting_Form::Fill_Template_List(QComboBox* list, const std::filesystem::path& folder,
-                                              const std::string& configured) {
+namespace {
+
+// The names of `folder`, the configured one kept when it is among them, else the first.
+std::vector<std::string> Settle_Template(const std::filesystem::path& folder, std::string& configured) {
     std::vector<std::string> names = Report_Template_Files::List(folder);
     if (names.empty()) {
         Ui_Prompts::Get().Message(QStringLiteral("没有发现测区模版文件文件"));
-        return;
+        configured.clear();
+        return names;
     }
-    list->clear();
-    // The item keeps the name's own bytes, so a name survives even where GBK cannot show it.
-    for (const std::string& name : names)
-        list->addItem(Qt_From_Gbk(name), QByteArray::fromStdString(name));
-    list->setCurrentIndex(0);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == configured) {
-            list->setCurrentIndex(static_cast<int>(i));
-            return;
-        }
+    if (std::find(names.begin(), names.end(), configured) == names.end()) {
+        Ui_Prompts::Get().Message(QStringLiteral("选用默认的第一个模版。"));
+        configured = names.front();
     }
-    Ui_Prompts::Get().Message(QStringLiteral("选用默认的第一个模版。"));
+    return names;
 }
-
-namespace {
 
 std::string Chosen_Name(const QComboBox* list) {
     return list->currentData().toByteArray().toStdString();
@@ -87,16 +83,36 @@ std::string Chosen_Name(const QComboBox* list) {
 
 } // namespace
 
+Report_Template_Lists Settle_Report_Templates(Rebound_Tester_Config& config) {
+    Report_Template_Lists lists;
+    lists.Area = Settle_Template(Report_Template_Files::Area_Folder(config), config.Area_Template);
+    lists.Component =
+        Settle_Template(Report_Template_Files::Component_Folder(config), config.Component_Template);
+    config.Save_Config();
+    return lists;
+}
+
+void TReport_Setting_Form::Fill_Template_List(QComboBox* list, const std::vector<std::string>& names,
+                                              const std::string& chosen) {
+    list->clear();
+    // The item keeps the name's own bytes, so a name survives even where GBK cannot show it.
+    for (const std::string& name : names)
+        list->addItem(Qt_From_Gbk(name), QByteArray::fromStdString(name));
+    const auto at = std::find(names.begin(), names.end(), chosen);
+    if (at != names.end())
+        list->setCurrentIndex(static_cast<int>(at - names.begin()));
+}
+
 void TReport_Setting_Form::Initialise() {
-    Fill_Template_List(Area_Template_Cb, Report_Template_Files::Area_Folder(Cfg), Cfg.Area_Template);
-    Fill_Template_List(Component_Template_Cb, Report_Template_Files::Component_Folder(Cfg),
-                       Cfg.Component_Template);
-    Cfg.Area_Template = Chosen_Name(Area_Template_Cb);
-    Cfg.Component_Template = Chosen_Name(Component_Template_Cb);
+    Show_Settled(Settle_Report_Templates(Cfg));
+}
+
+void TReport_Setting_Form::Show_Settled(const Report_Template_Lists& lists) {
+    Fill_Template_List(Area_Template_Cb, lists.Area, Cfg.Area_Template);
+    Fill_Template_List(Component_Template_Cb, lists.Component, Cfg.Component_Template);
     Page_Header_Txt->setText(Qt_From_Gbk(Cfg.Page_Header));
     Page_Footer_Txt->setText(Qt_From_Gbk(Cfg.Page_Footer));
     Default_Print_Template_Cb->setCurrentIndex(Cfg.Default_Print_Template);
-    Cfg.Save_Config();
 }
 
 void TReport_Setting_Form::OK_BtnClick() {

@@ -7,6 +7,13 @@
 
 class Rebound_Tester_Config;
 
+// The template names (GBK) of each report kind as the folders listed them at the main window's
+// first showing.
+struct Report_Template_Lists {
+    std::vector<std::string> Area;
+    std::vector<std::string> Component;
+};
+
 // Where the templates live: "Report/测区" and "Report/构件" below the home folder, "Report"
 // matched ignoring case (the folders come from systems that do not tell "report" from "Report").
 namespace Report_Template_Files {

@@ -23,7 +23,11 @@ Application_Windows::Application_Windows() {
     form->Modify_Strength_Curve_Hook = [this] { Modify_Strength_Curve_Form()->exec(); };
     form->Report_Setting_Hook = [this] { Report_Setting_Form()->exec(); };
     form->User_Guide_Hook = [this] { User_Guide_Form()->Show_Guide(); };
-    form->Report_Setting_Init_Hook = [this] { Report_Setting_Form()->Initialise(); };
+    form->Report_Setting_Init_Hook = [this] {
+        Report_Templates_ = Settle_Report_Templates(Config());
+        if (Report_Setting_)
+            Report_Setting_->Show_Settled(*Report_Templates_);
+    };
     form->Print_Hook = [this, form](bool preview) {
         const Report_Commands::Environment env{form->Project(),
                                                Config(),
@@ -100,8 +104,11 @@ TSelect_Print_Template_Form* Application_Windows::Select_Print_Template_Form() {
 }
 
 TReport_Setting_Form* Application_Windows::Report_Setting_Form() {
-    if (!Report_Setting_)
+    if (!Report_Setting_) {
         Report_Setting_ = std::make_unique<TReport_Setting_Form>(Config(), Main_Form.get());
+        if (Report_Templates_)
+            Report_Setting_->Show_Settled(*Report_Templates_);
+    }
     return Report_Setting_.get();
 }
 

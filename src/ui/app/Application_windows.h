@@ -1,6 +1,9 @@
 #pragma once
 
+#include "reports/Report_Template_Files.h"
+
 #include <memory>
+#include <optional>
 
 class TMain_Form;
 class TAbout_Form;
@@ -41,5 +44,7 @@ private:
     std::unique_ptr<TPermission_Setting_Form> Permission_;
     std::unique_ptr<TSelect_Print_Template_Form> Select_Template_;
     std::unique_ptr<TReport_Setting_Form> Report_Setting_;
+    // The template lists settled at the main window's first showing, for the settings dialog.
+    std::optional<Report_Template_Lists> Report_Templates_;
     std::unique_ptr<TUser_Guide_Form> User_Guide_;
 };

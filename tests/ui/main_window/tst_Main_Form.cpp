@@ -1,5 +1,6 @@
 #include "Window_fixture.h"
 
+#include "reports/Report_Setting_Form_Unit.h"
 #include "ui/app/Guarded_application.h"
 
 #include <QClipboard>
@@ -61,6 +62,7 @@ private slots:
     void headers_keep_the_standard_height();
     void program_survives_a_file_size_limit();
     void uncaught_error_is_shown_and_window_stays();
+    void report_settings_settle_at_first_showing_without_their_dialog();
 };
 
 void Test_Main_Form::window_layout_and_actions() {
@@ -586,6 +588,31 @@ void Test_Main_Form::uncaught_error_is_shown_and_window_stays() {
     f.Add_Component(1);
     f.Form->Show_Project();
     QCOMPARE(f.Form->ui->Component_List->topLevelItemCount(), 1);
+}
+
+void Test_Main_Form::report_settings_settle_at_first_showing_without_their_dialog() {
+    namespace fs = std::filesystem;
+    Window_Fixture f;
+    QVERIFY(f.Form->findChildren<TReport_Setting_Form*>().isEmpty());
+    QCOMPARE(Config().Area_Template, Gbk("默认模版"));
+    // The dialog, made on first use, shows the lists the first showing settled.
+    std::ofstream(f.Home / "Report" / fs::path(u8"测区") / fs::path(u8"乙模版")) << "<p>b</p>";
+    TReport_Setting_Form* dialog = f.Windows->Report_Setting_Form();
+    QCOMPARE(dialog->Area_Template_Cb->count(), 1);
+    QCOMPARE(dialog->Area_Template_Cb->currentText(), QStringLiteral("默认模版"));
+    QCOMPARE(dialog->Component_Template_Cb->currentText(), QStringLiteral("默认模版"));
+    QCOMPARE(f.Windows->Report_Setting_Form(), dialog);
+    QVERIFY(f.Prompts.Shown.isEmpty());
+
+    // A dialog asked for before the first showing is filled at that showing.
+    Application_Windows early;
+    early.Main_Form->Closing = true;
+    TReport_Setting_Form* made_early = early.Report_Setting_Form();
+    QCOMPARE(made_early->Area_Template_Cb->count(), 0);
+    early.Main_Form->show();
+    QCoreApplication::processEvents();
+    QCOMPARE(made_early->Area_Template_Cb->count(), 2);
+    QCOMPARE(made_early->Area_Template_Cb->currentText(), QStringLiteral("默认模版"));
 }
 
 int main(int argc, char** argv) {
