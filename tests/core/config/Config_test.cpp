@@ -97,8 +97,9 @@ TEST_F(Config_File, A_Save_Of_The_Same_Bytes_Leaves_The_File_And_A_Changed_One_R
     const std::string settled =
         Gbk("[系统设置]\r\n测区打印模版=默认模版\r\n构件打印模板=默认模版\r\n默认模板=0\r\n页眉=\r\n页脚=\r\n");
     Write_Ini(settled);
-    const auto long_ago = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
-    fs::last_write_time(Ini(), long_ago);
+    fs::last_write_time(Ini(), fs::file_time_type::clock::now() - std::chrono::hours(24 * 365));
+    // As the file system keeps it (some keep less precision than the clock gives).
+    const auto long_ago = fs::last_write_time(Ini());
     // A second name for the same file: a write in place would show through it, a replacement not.
     const fs::path link = home / "Setting" / "Config.link";
     fs::create_hard_link(Ini(), link);
@@ -107,13 +108,12 @@ TEST_F(Config_File, A_Save_Of_The_Same_Bytes_Leaves_The_File_And_A_Changed_One_R
     ASSERT_TRUE(config.Load_Config());
     ASSERT_TRUE(config.Save_Config());
     EXPECT_EQ(fs::last_write_time(Ini()), long_ago) << "the same bytes are not written again";
-    EXPECT_EQ(fs::hard_link_count(Ini()), 2u);
 
     config.Default_Print_Template = 1;
     ASSERT_TRUE(config.Save_Config());
     EXPECT_EQ(Read_Ini(), Gbk("[系统设置]\r\n测区打印模版=默认模版\r\n构件打印模板=默认模版\r\n默认模板=1\r\n"
                               "页眉=\r\n页脚=\r\n"));
-    EXPECT_EQ(fs::hard_link_count(Ini()), 1u) << "a changed file is replaced through a temporary";
+    // A changed file is replaced through a temporary: the other name still holds the old bytes.
     std::ifstream old(link, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), std::istreambuf_iterator<char>()), settled);
 }
