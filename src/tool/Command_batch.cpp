@@ -82,6 +82,15 @@ void Print_Batch(const Tool_Context& tool, const Batch_Result& r, bool any_ticke
 
 } // namespace
 
+Batch_Result Run_Tool_Batch(const Tool_Context& tool, const Tool_Args& args, const Rebound_Project& project,
+                            Strength_Curve2& curve) {
+    auto yes = [&tool](const std::string& question) {
+        tool.Message(question);
+        return true;
+    };
+    return Run_Batch(project, Tool_Curve_Dir(args), yes, Engine(), curve);
+}
+
 int Run_Batch_Command(const Tool_Context& tool, const Tool_Args& args) {
     std::string error;
     if (!Check_Input_Files(args.Positional, error)) {
@@ -95,12 +104,7 @@ int Run_Batch_Command(const Tool_Context& tool, const Tool_Args& args) {
             c->Set_Checked(true);
     }
     Strength_Curve2 curve;
-    // The question for a small batch is answered Yes, and shown like every other message.
-    auto yes = [&tool](const std::string& question) {
-        tool.Message(question);
-        return true;
-    };
-    Batch_Result result = Run_Batch(project, Tool_Curve_Dir(args), yes, Engine(), curve);
+    Batch_Result result = Run_Tool_Batch(tool, args, project, curve);
     if (result.Message) {
         tool.Message(*result.Message);
         ok = false;

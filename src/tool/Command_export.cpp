@@ -2,7 +2,6 @@
 
 #include "curves/Strength_curve2.h"
 #include "evaluation/Batch_evaluation.h"
-#include "evaluation/Caculate2.h"
 #include "export/Project_workbook.h"
 #include "model/Rebound_project.h"
 #include "tool/Commands.h"
@@ -30,12 +29,8 @@ std::string Failed_Text(const std::string& out) {
 // The batch as the window's status strip would show it once the batch box is ticked.
 std::optional<Workbook_Batch> Batch_Of(const Tool_Context& tool, const Rebound_Project& project,
                                        const Tool_Args& args) {
-    auto yes = [&tool](const std::string& question) {
-        tool.Message(question);
-        return true;
-    };
     Strength_Curve2 curve;
-    const Batch_Result r = Run_Batch(project, Tool_Curve_Dir(args), yes, Engine(), curve);
+    const Batch_Result r = Run_Tool_Batch(tool, args, project, curve);
     if (r.Message)
         tool.Message(*r.Message);
     if (r.Outcome != Batch_Outcome::Done)

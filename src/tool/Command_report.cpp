@@ -4,7 +4,6 @@
 #include "config/Rebound_tester_config.h"
 #include "curves/Strength_curve2.h"
 #include "evaluation/Batch_evaluation.h"
-#include "evaluation/Caculate2.h"
 #include "model/Rebound_project.h"
 #include "prompts/Gbk_qt.h"
 #include "reports/Report_Commands.h"
@@ -65,12 +64,7 @@ int Run_Report(const Tool_Context& tool, const Tool_Args& args) {
                 c->Set_Checked(true);
         }
         Strength_Curve2 curve;
-        // The small-batch question is answered Yes and shown, as batch does.
-        auto yes = [&tool](const std::string& question) {
-            tool.Message(question);
-            return true;
-        };
-        const Batch_Result result = Run_Batch(project, Tool_Curve_Dir(args), yes, Engine(), curve);
+        const Batch_Result result = Run_Tool_Batch(tool, args, project, curve);
         if (result.Outcome == Batch_Outcome::Done) {
             batch = Batch_Report(result);
         } else {

@@ -5,6 +5,10 @@
 
 #include <vector>
 
+struct Batch_Result;
+class Rebound_Project;
+class Strength_Curve2;
+
 // One subcommand of qx580-tool.
 struct Tool_Command {
     const char* Name;
@@ -18,6 +22,11 @@ const std::vector<Tool_Command>& Tool_Commands();
 
 // The curve folder: --curve-dir, or "curve" below the home directory.
 std::filesystem::path Tool_Curve_Dir(const Tool_Args& args);
+
+// The batch of the ticked components through the curve folder; the small-batch question is
+// answered Yes and shown like every other message. `curve` is the working curve the run fills.
+Batch_Result Run_Tool_Batch(const Tool_Context& tool, const Tool_Args& args, const Rebound_Project& project,
+                            Strength_Curve2& curve);
 
 int Run_Dump(const Tool_Context& tool, const Tool_Args& args);
 int Run_Evaluate(const Tool_Context& tool, const Tool_Args& args);
