@@ -88,6 +88,33 @@ int Pdf_Pages(const QByteArray& pdf) {
     return static_cast<int>(pdf.count("/Type /Page\n")) + static_cast<int>(pdf.count("/Type /Page "));
 }
 
+// The rendered pages and the time a page.
+void Set_Page_Counters(benchmark::State& state, int pages) {
+    state.counters["pages"] = pages;
+    // Seconds a page (printed with an SI prefix: 9m is 9 ms).
+    state.counters["s_a_page"] =
+        benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// One document of the floors, paginated by QTextDocument and drawn after the `pages` drawn so far.
+void Draw_Document(QPdfWriter& writer, QPainter& painter, const QString& html, const QFont& font,
+                   const QString& styles, const QSizeF& page, qreal scale, int& pages) {
+    QTextDocument doc;
+    doc.setDefaultFont(font);
+    doc.setDefaultStyleSheet(styles);
+    doc.setPageSize(page);
+    doc.setHtml(html);
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        if (pages++ > 0)
+            writer.newPage();
+        painter.save();
+        painter.scale(scale, scale);
+        painter.translate(0, -p * page.height());
+        doc.drawContents(&painter, QRectF(0, p * page.height(), page.width(), page.height()));
+        painter.restore();
+    }
+}
+
 void Render(benchmark::State& state, int components, unsigned areas, int selection) {
     Bench_Home home(components, areas, selection);
     const fs::path pdf = home.Home / "bench.pdf";
@@ -98,10 +125,7 @@ void Render(benchmark::State& state, int components, unsigned areas, int selecti
     QFile file(QString::fromStdU16String(pdf.u16string()));
     file.open(QIODevice::ReadOnly);
     const int pages = Pdf_Pages(file.readAll());
-    state.counters["pages"] = pages;
-    // Seconds a page (printed with an SI prefix: 9m is 9 ms).
-    state.counters["s_a_page"] =
-        benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    Set_Page_Counters(state, pages);
 }
 
 // Qt's floor: QTextDocument's own pagination and drawing of the same bodies, into a PDF in memory.
@@ -122,29 +146,12 @@ void Floor(benchmark::State& state, int components, unsigned areas, int selectio
         const qreal scale = writer.logicalDpiX() / 96.0;
         const QSizeF page(writer.width() / scale, writer.height() / scale);
         pages = 0;
-        for (const QString& body : bodies) {
-            QTextDocument doc;
-            doc.setDefaultFont(font);
-            doc.setDefaultStyleSheet(styles);
-            doc.setPageSize(page);
-            doc.setHtml(body);
-            for (int p = 0; p < doc.pageCount(); ++p) {
-                if (pages++ > 0)
-                    writer.newPage();
-                painter.save();
-                painter.scale(scale, scale);
-                painter.translate(0, -p * page.height());
-                doc.drawContents(&painter, QRectF(0, p * page.height(), page.width(), page.height()));
-                painter.restore();
-            }
-        }
+        for (const QString& body : bodies)
+            Draw_Document(writer, painter, body, font, styles, page, scale, pages);
         painter.end();
         benchmark::DoNotOptimize(bytes.size());
     }
-    state.counters["pages"] = pages;
-    // Seconds a page (printed with an SI prefix: 9m is 9 ms).
-    state.counters["s_a_page"] =
-        benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    Set_Page_Counters(state, pages);
 }
 
 // The same floor with each page of rows in a document of its own (the table's head repeated on
@@ -220,30 +227,13 @@ void Page_Floor(benchmark::State& state, int components, unsigned areas, int sel
         const qreal scale = writer.logicalDpiX() / 96.0;
         pages = 0;
         for (const QStringList& report : documents) {
-            for (const QString& html : report) {
-                QTextDocument doc;
-                doc.setDefaultFont(font);
-                doc.setDefaultStyleSheet(styles);
-                doc.setPageSize(page);
-                doc.setHtml(html);
-                for (int p = 0; p < doc.pageCount(); ++p) {
-                    if (pages++ > 0)
-                        writer.newPage();
-                    painter.save();
-                    painter.scale(scale, scale);
-                    painter.translate(0, -p * page.height());
-                    doc.drawContents(&painter, QRectF(0, p * page.height(), page.width(), page.height()));
-                    painter.restore();
-                }
-            }
+            for (const QString& html : report)
+                Draw_Document(writer, painter, html, font, styles, page, scale, pages);
         }
         painter.end();
         benchmark::DoNotOptimize(bytes.size());
     }
-    state.counters["pages"] = pages;
-    // Seconds a page (printed with an SI prefix: 9m is 9 ms).
-    state.counters["s_a_page"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate |
-                                                               benchmark::Counter::kInvert);
+    Set_Page_Counters(state, pages);
 }
 
 // Area reports: one per component, 50 areas give three pages each.
