@@ -23,24 +23,30 @@ inline const std::filesystem::path& Folder() {
     return folder;
 }
 
+// All 50 areas of `c`: readings 20..50, angles, faces and depths spread over their codes.
+inline void Fill_Areas(R_Component& c, std::mt19937& random) {
+    std::uniform_int_distribution<int> reading(20, 50), angle(0, 8), side(0, 2);
+    c.Areas_Number = 0;
+    while (c.Add_Area()) {
+    }
+    for (unsigned k = 0; k < R_Component::Max_Areas; ++k) {
+        R_Area& a = c.Area(k);
+        for (uint8_t& r : a.Rebounds)
+            r = static_cast<uint8_t>(reading(random));
+        a.Angle_Index = static_cast<uint8_t>(angle(random));
+        a.Side_Index = static_cast<uint8_t>(side(random));
+        a.Depth_Index = static_cast<uint8_t>(2 + (k % 3)); // 0.5 to 1.5 mm: within the spread
+    }
+}
+
 inline void Fill_Big_Project(Rebound_Project& project) {
     std::mt19937 random(4);
-    std::uniform_int_distribution<int> reading(20, 50), angle(0, 8), side(0, 2);
     const std::string curve = Gbk("统一2011.CUR");
     for (int i = 0; i < 10000; ++i) {
         R_Component& c = *project.New_Component();
         c.Name = "C" + std::to_string(i);
         c.Curve_File = curve;
-        while (c.Add_Area()) {
-        }
-        for (unsigned k = 0; k < 50; ++k) {
-            R_Area& a = c.Area(k);
-            for (uint8_t& r : a.Rebounds)
-                r = static_cast<uint8_t>(reading(random));
-            a.Angle_Index = static_cast<uint8_t>(angle(random));
-            a.Side_Index = static_cast<uint8_t>(side(random));
-            a.Depth_Index = static_cast<uint8_t>(2 + (k % 3)); // 0.5 to 1.5 mm: within the spread
-        }
+        Fill_Areas(c, random);
     }
 }
 

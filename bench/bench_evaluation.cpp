@@ -1,5 +1,7 @@
 // Evaluation speed: 50-area components and a batch of 100,000 pooled areas, with the built-in curve.
 
+#include "Bench_project.h"
+
 #include "curves/Builtin_tables.h"
 #include "curves/Strength_curve2.h"
 #include "evaluation/Batch_evaluation.h"
@@ -15,19 +17,9 @@
 
 namespace {
 
-// Readings around 20..50, angles, faces and depths spread over their codes, pumped or not.
+// The areas as in the big project, pumped or not.
 void Fill_Component(R_Component& c, std::mt19937& random, bool pumped) {
-    std::uniform_int_distribution<int> reading(20, 50), angle(0, 8), side(0, 2);
-    c.Areas_Number = 0;
-    for (unsigned i = 0; i < R_Component::Max_Areas; ++i) {
-        c.Add_Area();
-        R_Area& a = c.Area(i);
-        for (uint8_t& r : a.Rebounds)
-            r = static_cast<uint8_t>(reading(random));
-        a.Angle_Index = static_cast<uint8_t>(angle(random));
-        a.Side_Index = static_cast<uint8_t>(side(random));
-        a.Depth_Index = static_cast<uint8_t>(2 + (i % 3)); // 0.5 to 1.5 mm: within the spread
-    }
+    Bench::Fill_Areas(c, random);
     c.Curve_File = pumped ? Gbk("统一2011.CUR") : "OTHER.CUR";
     c.Pump_Tag = pumped ? 1 : 0;
     c.Set_Checked(true);

@@ -1,6 +1,8 @@
 // Excel export speed: the workbook of 10,000 components x 50 areas (500,000 area rows) beside
 // libxlsxwriter writing the same number of plain number cells in the same mode (the floor).
 
+#include "Bench_project.h"
+
 #include "export/Project_workbook.h"
 #include "model/Rebound_project.h"
 #include "util/Gbk_codec.h"
@@ -22,15 +24,6 @@ namespace {
 constexpr int Components = 10000;
 constexpr unsigned Areas = 50;
 constexpr int Summary_Columns = 22, Area_Columns = 28;
-
-const fs::path& Folder() {
-    static const fs::path folder = [] {
-        fs::path p = fs::temp_directory_path() / "qx580_bench";
-        fs::create_directories(p);
-        return p;
-    }();
-    return folder;
-}
 
 // An evaluated-looking project: Chinese names, every label, strengths on both sides of the limits.
 Rebound_Project& Big_Project() {
@@ -81,7 +74,7 @@ long Peak_Rss_Mb() {
 
 void BM_Export_Project(benchmark::State& state) {
     const Rebound_Project& project = Big_Project();
-    const fs::path file = Folder() / "big.xlsx";
+    const fs::path file = Bench::Folder() / "big.xlsx";
     for (auto _ : state) {
         if (!Write_Project_Workbook(file, project))
             state.SkipWithError("export failed");
@@ -102,7 +95,7 @@ double Plain_Integer(lxw_row_t row, lxw_col_t col) {
 }
 
 void Floor(benchmark::State& state, double (*value)(lxw_row_t, lxw_col_t)) {
-    const std::string file = (Folder() / "floor.xlsx").string();
+    const std::string file = (Bench::Folder() / "floor.xlsx").string();
     for (auto _ : state) {
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
