@@ -1,4 +1,5 @@
 // The calculate command and the batch check box, on the real engine and curve files.
+#include "Linear_curve.h"
 #include "Window_fixture.h"
 
 #include "curves/Builtin_tables.h"
@@ -13,21 +14,6 @@
 namespace {
 
 using Answer = Ui_Prompts::Answer;
-
-// A curve whose strength is the rebound value itself, with no corrections: results are easy to
-// predict (an area whose readings are all v has the strength v).
-void Write_Linear_Curve(const std::filesystem::path& path) {
-    Strength_Curve2 curve;
-    curve.Name = "linear";
-    QVERIFY(curve.Set_Angle_Table(5.0f, 70.0f, 1.0f));
-    QVERIFY(curve.Set_Side_Table(5.0f, 70.0f, 1.0f));
-    QVERIFY(curve.Set_Strength_Table(13, 5.0f, 70.0f, 0.5f));
-    for (int row = 0; row < curve.Strength_Table.Row_Count; ++row)
-        for (int column = 0; column < 13; ++column)
-            curve.Strength_Table.Set_Value(row, column, 5.0f + 0.5f * static_cast<float>(row));
-    QVERIFY(curve.Set_Pump_Table(5, 0.0f, 60.0f, 10.0f));
-    QVERIFY(Save_Curve_File(path, curve));
-}
 
 // An area whose sixteen readings are all `reading`, with a depth of 0.0 mm.
 void Set_Area(R_Component& c, unsigned index, uint8_t reading) {

@@ -1,5 +1,6 @@
 // Daily use of the main window: shortcuts, undo and redo of every kind of edit, files given by the
 // command line or dropped, the recent projects across a restart, results shown as out of date.
+#include "Linear_curve.h"
 #include "Window_fixture.h"
 
 #include "config/Recent_projects.h"
@@ -45,20 +46,6 @@ QStringList Names(TMain_Form* form) {
 
 QString Without_Mnemonic(QString text) {
     return text.remove(QStringLiteral("(&Z)")).remove(QStringLiteral("(&Y)"));
-}
-
-// A curve whose strength is the rebound value itself, with no corrections.
-void Write_Linear_Curve(const std::filesystem::path& path) {
-    Strength_Curve2 curve;
-    curve.Name = "linear";
-    QVERIFY(curve.Set_Angle_Table(5.0f, 70.0f, 1.0f));
-    QVERIFY(curve.Set_Side_Table(5.0f, 70.0f, 1.0f));
-    QVERIFY(curve.Set_Strength_Table(13, 5.0f, 70.0f, 0.5f));
-    for (int row = 0; row < curve.Strength_Table.Row_Count; ++row)
-        for (int column = 0; column < 13; ++column)
-            curve.Strength_Table.Set_Value(row, column, 5.0f + 0.5f * static_cast<float>(row));
-    QVERIFY(curve.Set_Pump_Table(5, 0.0f, 60.0f, 10.0f));
-    QVERIFY(Save_Curve_File(path, curve));
 }
 
 // Two components of three areas (readings 30 and 40, depth 0.0 mm) on the linear curve, the first shown.
