@@ -7,23 +7,81 @@
 #include <QFontMetricsF>
 #include <QIcon>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QList>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
 #include <QPixmap>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTransform>
 
 namespace App_Look {
 
+namespace {
+
+// Qt's standard images are PNG files decoded when the icon is made; this one makes it when the
+// image is first asked for, from `Style` (the application's style when none is given).
+class Standard_Icon_Later : public QIconEngine {
+public:
+    explicit Standard_Icon_Later(int standard_pixmap, QStyle* style = nullptr)
+        : Standard(standard_pixmap), Style(style) {}
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        Real().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    // `size` is in device pixels here (QIcon has applied the screen's ratio already).
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Real().pixmap(size, 1.0, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Real().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return Real().availableSizes(mode, state);
+    }
+    bool isNull() override { return Real().isNull(); }
+    QString key() const override { return QStringLiteral("Standard_Icon_Later"); }
+    QIconEngine* clone() const override { return new Standard_Icon_Later(*this); }
+
+private:
+    const QIcon& Real() {
+        if (!Made) {
+            QStyle* style = Style ? Style.data() : QApplication::style();
+            Icon_ = style->standardIcon(static_cast<QStyle::StandardPixmap>(Standard));
+            Made = true;
+        }
+        return Icon_;
+    }
+    int Standard;
+    QPointer<QStyle> Style;
+    bool Made = false;
+    QIcon Icon_;
+};
+
+// Every menu bar and toolbar asks for its overflow button's image when it is made, and reading
+// that one PNG makes Qt load every image format plug-in it has; the button shows only when the
+// bar is too narrow for its entries, so the image is read when it is first drawn.
+class Late_Extension_Style : public QProxyStyle {
+public:
+    explicit Late_Extension_Style(QStyle* base) : QProxyStyle(base) {}
+    QIcon standardIcon(StandardPixmap standard, const QStyleOption* option, const QWidget* widget) const override {
+        if (standard == SP_ToolBarHorizontalExtensionButton || standard == SP_ToolBarVerticalExtensionButton)
+            return QIcon(new Standard_Icon_Later(standard, baseStyle()));
+        return QProxyStyle::standardIcon(standard, option, widget);
+    }
+};
+
+} // namespace
+
 void Apply() {
     static bool applied = false;
     if (applied || !qApp)
         return;
     applied = true;
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new Late_Extension_Style(QStyleFactory::create(QStringLiteral("Fusion"))));
     QPalette p;
     const QColor window(0xe6, 0xee, 0xf8);
     p.setColor(QPalette::Window, window);
@@ -160,48 +218,17 @@ private:
                 qint64(Files[i].Extent) * Files[i].Extent < qint64(Files[pick].Extent) * Files[pick].Extent)
                 pick = i;
         if (!Loaded[pick]) {
-            Icon_.addPixmap(QPixmap(Files[pick].Path));
+            // Read as PNG without asking the other formats: asked, Qt would load every image
+            // format plug-in to offer it the file first.
+            QImageReader reader(Files[pick].Path, "png");
+            reader.setAutoDetectImageFormat(false);
+            Icon_.addPixmap(QPixmap::fromImage(reader.read()));
             Loaded[pick] = true;
         }
         return Icon_;
     }
     QList<Icon_File> Files;
     QList<bool> Loaded;
-    QIcon Icon_;
-};
-
-// Qt's standard images are PNG files decoded when the icon is made; this one makes it when the
-// image is first asked for.
-class Standard_Icon_Later : public QIconEngine {
-public:
-    explicit Standard_Icon_Later(int standard_pixmap) : Standard(standard_pixmap) {}
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-        Real().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-    // `size` is in device pixels here (QIcon has applied the screen's ratio already).
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return Real().pixmap(size, 1.0, mode, state);
-    }
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return Real().actualSize(size, mode, state);
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-        return Real().availableSizes(mode, state);
-    }
-    bool isNull() override { return Real().isNull(); }
-    QString key() const override { return QStringLiteral("Standard_Icon_Later"); }
-    QIconEngine* clone() const override { return new Standard_Icon_Later(*this); }
-
-private:
-    const QIcon& Real() {
-        if (!Made) {
-            Icon_ = Style_Icon(Standard);
-            Made = true;
-        }
-        return Icon_;
-    }
-    int Standard;
-    bool Made = false;
     QIcon Icon_;
 };
 

@@ -5,7 +5,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QtTest>
+
+#include <memory>
 
 // A standard image made on first use, or read one size at a time, must draw exactly as the
 // style's own.
@@ -27,24 +30,37 @@ private slots:
         QFETCH(int, standard);
         QFETCH(int, extent);
         const QIcon style = QApplication::style()->standardIcon(QStyle::StandardPixmap(standard));
-        const QSize size(extent, extent);
-        for (const QIcon& made : {App_Look::Icon(standard), App_Look::Icon_Later(standard)}) {
-            QVERIFY(!made.isNull());
-            QCOMPARE(made.availableSizes(), style.availableSizes());
-            QCOMPARE(made.actualSize(size), style.actualSize(size));
-            for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled})
-                for (qreal ratio : {1.0, 2.0})
-                    QCOMPARE(made.pixmap(size, ratio, mode).toImage(), style.pixmap(size, ratio, mode).toImage());
-            // A copy (as QAction keeps one) draws the same, painted as well as asked for.
-            const QIcon copy = made;
-            QImage painted(size, QImage::Format_ARGB32_Premultiplied), expected = painted;
-            for (auto [icon, image] : {std::pair{&copy, &painted}, std::pair{&style, &expected}}) {
-                image->fill(Qt::transparent);
-                QPainter painter(image);
-                icon->paint(&painter, QRect(QPoint(), size));
-            }
-            QCOMPARE(painted, expected);
+        for (const QIcon& made : {App_Look::Icon(standard), App_Look::Icon_Later(standard)})
+            Compare_Icons(made, style, QSize(extent, extent));
+    }
+
+    // The bars' overflow buttons get their images when first drawn: the same as Fusion's own.
+    void extension_images_draw_as_fusion_ones() {
+        const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        for (QStyle::StandardPixmap standard :
+             {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton})
+            for (int extent : {16, 32})
+                Compare_Icons(QApplication::style()->standardIcon(standard), fusion->standardIcon(standard),
+                              QSize(extent, extent));
+    }
+
+private:
+    static void Compare_Icons(const QIcon& made, const QIcon& style, const QSize& size) {
+        QVERIFY(!made.isNull());
+        QCOMPARE(made.availableSizes(), style.availableSizes());
+        QCOMPARE(made.actualSize(size), style.actualSize(size));
+        for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled})
+            for (qreal ratio : {1.0, 2.0})
+                QCOMPARE(made.pixmap(size, ratio, mode).toImage(), style.pixmap(size, ratio, mode).toImage());
+        // A copy (as QAction keeps one) draws the same, painted as well as asked for.
+        const QIcon copy = made;
+        QImage painted(size, QImage::Format_ARGB32_Premultiplied), expected = painted;
+        for (auto [icon, image] : {std::pair{&copy, &painted}, std::pair{&style, &expected}}) {
+            image->fill(Qt::transparent);
+            QPainter painter(image);
+            icon->paint(&painter, QRect(QPoint(), size));
         }
+        QCOMPARE(painted, expected);
     }
 };
 
