@@ -9,6 +9,7 @@
 #include <QIconEngine>
 #include <QImageReader>
 #include <QList>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -17,7 +18,10 @@
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QTransform>
+
+#include <algorithm>
 
 namespace App_Look {
 
@@ -61,16 +65,52 @@ private:
     QIcon Icon_;
 };
 
-// Every menu bar and toolbar asks for its overflow button's image when it is made, and reading
-// that one PNG makes Qt load every image format plug-in it has; the button shows only when the
-// bar is too narrow for its entries, so the image is read when it is first drawn.
-class Late_Extension_Style : public QProxyStyle {
+// Qt's raster painting hands a fill of 96 spans or more to the global thread pool in parts and
+// waits for them. A cosmetic line is one span per pixel, so each full-width edge line of a bar
+// woke the pool several times per paint, dearer at start-up than the drawing itself. Drawn strip
+// by strip under a clip, no run is that long and every pixel is drawn once, as before.
+template <typename Draw>
+bool Draw_In_Strips(QPainter* painter, const QRect& rect, Qt::Orientation across, Draw draw) {
+    constexpr int Strip = 64;
+    const int length = across == Qt::Horizontal ? rect.width() : rect.height();
+    const QPaintEngine* engine = painter->paintEngine();
+    if (length <= Strip || !engine || engine->type() != QPaintEngine::Raster ||
+        painter->transform().type() > QTransform::TxTranslate)
+        return false;
+    for (int from = 0; from < length; from += Strip) {
+        const int part = std::min(Strip, length - from);
+        painter->save();
+        painter->setClipRect(across == Qt::Horizontal ? QRect(rect.left() + from, rect.top(), part, rect.height())
+                                                      : QRect(rect.left(), rect.top() + from, rect.width(), part),
+                             Qt::IntersectClip);
+        draw();
+        painter->restore();
+    }
+    return true;
+}
+
+// Fusion, with two changes that leave every pixel as it was:
+// - Every menu bar and toolbar asks for its overflow button's image when it is made, and reading
+//   that one PNG makes Qt load every image format plug-in it has; the button shows only when the
+//   bar is too narrow for its entries, so the image is read when it is first drawn.
+// - Toolbars are drawn in strips (above). Scroll bars are not: Fusion sets clips of its own
+//   in them.
+class Program_Style : public QProxyStyle {
 public:
-    explicit Late_Extension_Style(QStyle* base) : QProxyStyle(base) {}
+    explicit Program_Style(QStyle* base) : QProxyStyle(base) {}
     QIcon standardIcon(StandardPixmap standard, const QStyleOption* option, const QWidget* widget) const override {
         if (standard == SP_ToolBarHorizontalExtensionButton || standard == SP_ToolBarVerticalExtensionButton)
             return QIcon(new Standard_Icon_Later(standard, baseStyle()));
         return QProxyStyle::standardIcon(standard, option, widget);
+    }
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto draw = [&] { baseStyle()->drawControl(element, option, painter, widget); };
+        if (element == CE_ToolBar &&
+            Draw_In_Strips(painter, option->rect,
+                           option->state & State_Horizontal ? Qt::Horizontal : Qt::Vertical, draw))
+            return;
+        draw();
     }
 };
 
@@ -81,7 +121,7 @@ void Apply() {
     if (applied || !qApp)
         return;
     applied = true;
-    QApplication::setStyle(new Late_Extension_Style(QStyleFactory::create(QStringLiteral("Fusion"))));
+    QApplication::setStyle(new Program_Style(QStyleFactory::create(QStringLiteral("Fusion"))));
     QPalette p;
     const QColor window(0xe6, 0xee, 0xf8);
     p.setColor(QPalette::Window, window);

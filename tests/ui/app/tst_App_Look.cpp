@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QtTest>
 
 #include <memory>
@@ -42,6 +43,43 @@ private slots:
             for (int extent : {16, 32})
                 Compare_Icons(QApplication::style()->standardIcon(standard), fusion->standardIcon(standard),
                               QSize(extent, extent));
+    }
+
+    // Toolbars are drawn strip by strip: every pixel as Fusion draws them, also through a painter
+    // moved and clipped as a widget's paint event gives it.
+    void toolbars_draw_as_fusion_draws_them_data() {
+        QTest::addColumn<QRect>("rect");
+        QTest::addColumn<bool>("horizontal");
+        QTest::newRow("wide") << QRect(7, 5, 333, 37) << true;
+        QTest::newRow("tall") << QRect(5, 7, 37, 290) << false;
+        QTest::newRow("narrow, one strip") << QRect(5, 5, 60, 30) << true;
+        QTest::newRow("cut by the clip") << QRect(-20, 250, 400, 40) << true;
+    }
+    void toolbars_draw_as_fusion_draws_them() {
+        QFETCH(QRect, rect);
+        QFETCH(bool, horizontal);
+        const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        QStyleOptionToolBar bar;
+        bar.rect = rect;
+        bar.palette = QApplication::palette();
+        bar.state = QStyle::State_Enabled | (horizontal ? QStyle::State_Horizontal : QStyle::State_None);
+        bar.toolBarArea = horizontal ? Qt::TopToolBarArea : Qt::LeftToolBarArea;
+        bar.positionOfLine = QStyleOptionToolBar::OnlyOne;
+        const QColor background(0xe6, 0xee, 0xf8);
+        QImage drawn[2];
+        for (int i = 0; i < 2; ++i) {
+            drawn[i] = QImage(360, 320, QImage::Format_ARGB32_Premultiplied);
+            drawn[i].fill(background);
+            QPainter painter(&drawn[i]);
+            painter.translate(4, 6);
+            painter.setClipRect(QRect(0, 0, 320, 280));
+            (i == 0 ? QApplication::style() : fusion.get())->drawControl(QStyle::CE_ToolBar, &bar, &painter);
+        }
+        QCOMPARE(drawn[0], drawn[1]);
+        // The bar is drawn at all: not only the background shows.
+        QImage plain(drawn[0].size(), drawn[0].format());
+        plain.fill(background);
+        QVERIFY(drawn[0] != plain);
     }
 
 private:
