@@ -94,8 +94,8 @@ bool Draw_In_Strips(QPainter* painter, const QRect& rect, Qt::Orientation across
 // - Every menu bar and toolbar asks for its overflow button's image when it is made, and reading
 //   that one PNG makes Qt load every image format plug-in it has; the button shows only when the
 //   bar is too narrow for its entries, so the image is read when it is first drawn.
-// - Toolbars are drawn in strips (above). Scroll bars are not: Fusion draws them partly beyond
-//   their rectangle and not opaque first, so strips would change them.
+// - Toolbars are drawn in strips (above). Scroll bars are not: Fusion sets clips of its own and
+//   draws beyond their rectangle there, and in strips their pixels changed.
 class Program_Style : public QProxyStyle {
 public:
     explicit Program_Style(QStyle* base) : QProxyStyle(base) {}
