@@ -192,8 +192,11 @@ bool Rebound_Tester_Config::Save_Config() {
 }
 
 void Rebound_Tester_Config::Reset_Config() {
-    Area_Template = Gbk("默认模版");
-    Component_Template = Gbk("默认模版");
+    // "默认模版", as its code page 936 bytes: every run makes the settings, and converting the
+    // name would load the code page's tables in runs that meet no other Chinese text.
+    static const std::string default_template = "\xC4\xAC\xC8\xCF\xC4\xA3\xB0\xE6";
+    Area_Template = default_template;
+    Component_Template = default_template;
     Default_Print_Template = 0;
 }
 

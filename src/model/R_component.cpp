@@ -18,8 +18,10 @@
 
 namespace {
 
+// "新构件", as its code page 936 bytes: converted, it would load the code page's tables in every
+// run that reads a project, though the name is overwritten by the one read.
 const std::string& Default_Name() {
-    static const std::string name = Gbk("新构件");
+    static const std::string name = "\xD0\xC2\xB9\xB9\xBC\xFE";
     return name;
 }
 

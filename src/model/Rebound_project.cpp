@@ -16,8 +16,10 @@
 #include <limits>
 #include <new>
 
+// " 新工程" is spelled as its code page 936 bytes: converted, it would load the code page's tables
+// in every run that reads a project, though the name is overwritten by the one read.
 Rebound_Project::Rebound_Project()
-    : Project_Name(S_Today_Text() + Gbk(" 新工程")), Construction_Date(S_Today_Text()),
+    : Project_Name(S_Today_Text() + " \xD0\xC2\xB9\xA4\xB3\xCC"), Construction_Date(S_Today_Text()),
       Agent_Date(S_Today_Text()), Report_Date(S_Today_Text()) {}
 
 R_Component* Rebound_Project::New_Component() {

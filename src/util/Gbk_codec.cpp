@@ -58,13 +58,26 @@ std::string Convert(UConverter* target, UConverter* source, std::string_view tex
     return std::string(out.data(), dst);
 }
 
+// Below 0x80 both encodings are ASCII, byte for byte. Most texts are, and a run that meets no
+// other text never loads the code page's tables (about 1.7 MiB).
+bool All_Ascii(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::string Gbk_To_Utf8(std::string_view gbk) {
+    if (All_Ascii(gbk))
+        return std::string(gbk);
     return Convert(Utf8_Converter(), Gbk_Converter(), gbk);
 }
 
 std::string Utf8_To_Gbk(std::string_view utf8) {
+    if (All_Ascii(utf8))
+        return std::string(utf8);
     return Convert(Gbk_Converter(), Utf8_Converter(), utf8);
 }
 
