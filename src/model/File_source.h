@@ -85,10 +85,10 @@ private:
 
 class File_Window {
 public:
-    // Reads coming in fewer, longer runs between the decoding cost less per byte: with 512 KiB a
-    // 21 MB project loads about 15 % quicker than with 256 KiB, for a quarter MiB more beside the
-    // components at the peak (1 MiB was quicker still, but its memory no longer fits that peak).
-    static constexpr std::size_t Default_Size = 512 * 1024;
+    // Reads coming in fewer, longer runs between the decoding cost less per byte: with 1 MiB a
+    // 21 MB project loads about 15 % quicker than with 512 KiB, and 512 KiB than 256 KiB. The
+    // window is gone before the tool's memory peak, which comes while it writes what it loaded.
+    static constexpr std::size_t Default_Size = 1024 * 1024;
 
     explicit File_Window(std::istream& in, std::size_t size = Default_Size);
     File_Window(const File_Window&) = delete;
