@@ -68,14 +68,15 @@ private:
 // Qt's raster painting hands a fill of 96 spans or more to the global thread pool in parts and
 // waits for them. A cosmetic line is one span per pixel, so each full-width edge line of a bar
 // woke the pool several times per paint, dearer at start-up than the drawing itself. Drawn strip
-// by strip under a clip, no run is that long and every pixel is drawn once, as before.
+// by strip under a clip, no run is that long and every pixel is drawn once, as before. Only where
+// a unit is a device pixel: on a scaled screen the strips' edges would fall inside pixels.
 template <typename Draw>
 bool Draw_In_Strips(QPainter* painter, const QRect& rect, Qt::Orientation across, Draw draw) {
     constexpr int Strip = 64;
     const int length = across == Qt::Horizontal ? rect.width() : rect.height();
     const QPaintEngine* engine = painter->paintEngine();
     if (length <= Strip || !engine || engine->type() != QPaintEngine::Raster ||
-        painter->transform().type() > QTransform::TxTranslate || painter->opacity() != 1.0 ||
+        painter->deviceTransform().type() > QTransform::TxTranslate || painter->opacity() != 1.0 ||
         painter->compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
     for (int from = 0; from < length; from += Strip) {

@@ -50,14 +50,19 @@ private slots:
     void toolbars_draw_as_fusion_draws_them_data() {
         QTest::addColumn<QRect>("rect");
         QTest::addColumn<bool>("horizontal");
-        QTest::newRow("wide") << QRect(7, 5, 333, 37) << true;
-        QTest::newRow("tall") << QRect(5, 7, 37, 290) << false;
-        QTest::newRow("narrow, one strip") << QRect(5, 5, 60, 30) << true;
-        QTest::newRow("cut by the clip") << QRect(-20, 250, 400, 40) << true;
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("wide") << QRect(7, 5, 333, 37) << true << 1.0;
+        QTest::newRow("tall") << QRect(5, 7, 37, 290) << false << 1.0;
+        QTest::newRow("narrow, one strip") << QRect(5, 5, 60, 30) << true << 1.0;
+        QTest::newRow("cut by the clip") << QRect(-20, 250, 400, 40) << true << 1.0;
+        // Screens scaled by 125 % and 150 %, as many office desktops are.
+        QTest::newRow("wide, 125 %") << QRect(7, 5, 333, 37) << true << 1.25;
+        QTest::newRow("tall, 150 %") << QRect(5, 7, 37, 290) << false << 1.5;
     }
     void toolbars_draw_as_fusion_draws_them() {
         QFETCH(QRect, rect);
         QFETCH(bool, horizontal);
+        QFETCH(qreal, ratio);
         const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
         QStyleOptionToolBar bar;
         bar.rect = rect;
@@ -68,7 +73,8 @@ private slots:
         const QColor background(0xe6, 0xee, 0xf8);
         QImage drawn[2];
         for (int i = 0; i < 2; ++i) {
-            drawn[i] = QImage(360, 320, QImage::Format_ARGB32_Premultiplied);
+            drawn[i] = QImage(QSize(360, 320) * ratio, QImage::Format_ARGB32_Premultiplied);
+            drawn[i].setDevicePixelRatio(ratio);
             drawn[i].fill(background);
             QPainter painter(&drawn[i]);
             painter.translate(4, 6);
