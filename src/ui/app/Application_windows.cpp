@@ -14,6 +14,17 @@
 #include "ui/dialogs/User_Guide_Form.h"
 #include "ui/main_window/Main_Form_Unit.h"
 
+namespace {
+
+// A window made on its first use, a child of the main window.
+template <class Form, class Parent> Form* Made_Once(std::unique_ptr<Form>& form, Parent* parent) {
+    if (!form)
+        form = std::make_unique<Form>(parent);
+    return form.get();
+}
+
+} // namespace
+
 Application_Windows::Application_Windows() {
     Main_Form = std::make_unique<TMain_Form>();
     TMain_Form* form = Main_Form.get();
@@ -57,21 +68,15 @@ Application_Windows::~Application_Windows() {
 }
 
 TAbout_Form* Application_Windows::About_Form() {
-    if (!About_)
-        About_ = std::make_unique<TAbout_Form>(Main_Form.get());
-    return About_.get();
+    return Made_Once(About_, Main_Form.get());
 }
 
 TReport_Print_Preview* Application_Windows::Report_Print_Preview() {
-    if (!Print_Preview_)
-        Print_Preview_ = std::make_unique<TReport_Print_Preview>(Main_Form.get());
-    return Print_Preview_.get();
+    return Made_Once(Print_Preview_, Main_Form.get());
 }
 
 TStrength_Curve_Config_Form* Application_Windows::Strength_Curve_Config_Form() {
-    if (!Curve_Config_)
-        Curve_Config_ = std::make_unique<TStrength_Curve_Config_Form>(Main_Form.get());
-    return Curve_Config_.get();
+    return Made_Once(Curve_Config_, Main_Form.get());
 }
 
 TModify_Strength_Curve_Form* Application_Windows::Modify_Strength_Curve_Form() {
@@ -92,15 +97,11 @@ TProject_Info_Form* Application_Windows::Project_Info_Form() {
 }
 
 TPermission_Setting_Form* Application_Windows::Permission_Setting_Form() {
-    if (!Permission_)
-        Permission_ = std::make_unique<TPermission_Setting_Form>(Main_Form.get());
-    return Permission_.get();
+    return Made_Once(Permission_, Main_Form.get());
 }
 
 TSelect_Print_Template_Form* Application_Windows::Select_Print_Template_Form() {
-    if (!Select_Template_)
-        Select_Template_ = std::make_unique<TSelect_Print_Template_Form>(Main_Form.get());
-    return Select_Template_.get();
+    return Made_Once(Select_Template_, Main_Form.get());
 }
 
 TReport_Setting_Form* Application_Windows::Report_Setting_Form() {
@@ -113,7 +114,5 @@ TReport_Setting_Form* Application_Windows::Report_Setting_Form() {
 }
 
 TUser_Guide_Form* Application_Windows::User_Guide_Form() {
-    if (!User_Guide_)
-        User_Guide_ = std::make_unique<TUser_Guide_Form>(Main_Form.get());
-    return User_Guide_.get();
+    return Made_Once(User_Guide_, Main_Form.get());
 }
