@@ -22,6 +22,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <iterator>
 
 namespace App_Look {
 
@@ -192,23 +193,18 @@ QList<Icon_File> Standard_Files(int standard_pixmap) {
 #else
     if (QGuiApplication::desktopSettingsAware() && !QIcon::themeName().isEmpty())
         return {};
-    const char* name = nullptr;
-    switch (standard_pixmap) {
-    case QStyle::SP_FileIcon:
-        name = "file";
-        break;
-    case QStyle::SP_DialogOpenButton:
-        name = "standardbutton-open";
-        break;
-    case QStyle::SP_DialogSaveButton:
-        name = "standardbutton-save";
-        break;
-    case QStyle::SP_DialogCloseButton:
-        name = "standardbutton-close";
-        break;
-    default:
+    static constexpr struct {
+        int Standard;
+        const char* Name;
+    } Names[] = {{QStyle::SP_FileIcon, "file"},
+                 {QStyle::SP_DialogOpenButton, "standardbutton-open"},
+                 {QStyle::SP_DialogSaveButton, "standardbutton-save"},
+                 {QStyle::SP_DialogCloseButton, "standardbutton-close"}};
+    const auto known = std::find_if(std::begin(Names), std::end(Names),
+                                    [&](const auto& n) { return n.Standard == standard_pixmap; });
+    if (known == std::end(Names))
         return {};
-    }
+    const char* name = known->Name;
     QList<Icon_File> files;
     for (int extent : {16, 32, 128}) {
         QString path = QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
