@@ -1,4 +1,10 @@
-// The main window's two hot paths: showing a large project and one reading keystroke.
+// The main window at the sizes laboratories reach (1,000 to 50,000 components of 10 areas), with
+// the batch box ticked and not: a reading and a panel keystroke beside a plain line edit's, F9 on
+// one component, undo and redo of one reading, opening a project beside Load of the same file,
+// and 计算全部构件 beside qx580-tool evaluate of the same project.
+#include "Bench_child.h"
+#include "Bench_project.h"
+
 #include "config/Rebound_tester_config.h"
 #include "ui/app/Application_windows.h"
 #include "ui/main_window/Areas_grid_delegate.h"
@@ -7,12 +13,19 @@
 #include "util/Gbk_codec.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QTest>
+#include <QTreeView>
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -26,91 +39,274 @@ public:
     void Error_Box(const QString&) override {}
 };
 
+constexpr unsigned Areas = 10;
+
+const fs::path& Home() {
+    static const fs::path home = [] {
+        fs::path h = Bench::Folder() / "ui_home";
+        Bench::Write_Unified_Curve(h);
+        return h;
+    }();
+    return home;
+}
+
+void Fill(Rebound_Project& project, int components) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> reading(20, 50);
+    const std::string curve = Gbk("统一2011.CUR");
+    for (int i = 0; i < components; ++i) {
+        R_Component& c = *project.New_Component();
+        c.Name = "KZ-" + std::to_string(i + 1);
+        c.Curve_File = curve;
+        while (c.Get_Areas_Number() < Areas)
+            c.Add_Area();
+        for (unsigned a = 0; a < Areas; ++a) {
+            for (uint8_t& r : c.Area(a).Rebounds)
+                r = static_cast<uint8_t>(reading(random));
+            c.Area(a).Depth_Index = 3;
+        }
+    }
+}
+
+// The project file of `components` components, made once per size before any clock starts.
+const fs::path& Project_File(int components) {
+    static std::map<int, fs::path> files;
+    auto [it, made] = files.try_emplace(components);
+    if (made) {
+        it->second = Bench::Folder() / ("ui_" + std::to_string(components) + ".prj");
+        Rebound_Project project;
+        Fill(project, components);
+        project.Save(it->second);
+    }
+    return it->second;
+}
+
 struct Bench_Window {
-    Bench_Window() {
+    Bench_Window(int components, bool ticked) : Components(components), Ticked(ticked) {
         Ui_Prompts::Install(&Prompts);
-        Home = std::filesystem::temp_directory_path() / "qx580_bench_ui";
-        std::filesystem::create_directories(Home / "curve");
-        std::ofstream(Home / "curve" / std::filesystem::path(u8"统一2011.CUR")) << "x";
-        Config().Set_App_Dir(Home);
+        Config().Set_App_Dir(Home());
         Windows = std::make_unique<Application_Windows>();
         Form = Windows->Main_Form.get();
         Form->resize(1400, 900);
         Form->show();
+        Plain = new QLineEdit(Form->ui->Component_Panel);
+        Plain->show();
         QCoreApplication::processEvents();
+        Fill(Form->Project(), components);
+        for (auto& c : Form->Project().Components)
+            c->Set_Checked(ticked);
+        Form->Show_Project();
+        if (ticked)
+            Form->ui->Group_Caculate_Btn->click();
+        Select(components / 2);
     }
     ~Bench_Window() {
         Form->Closing = true;
         Windows.reset();
         Ui_Prompts::Install(nullptr);
     }
-    void Fill(int components, unsigned areas) {
-        for (int i = 0; i < components; ++i) {
-            R_Component* c = Form->Project().New_Component();
-            c->Name = "KZ-" + std::to_string(i + 1);
-            c->Curve_File = Gbk("统一2011.CUR");
-            while (c->Get_Areas_Number() < areas)
-                c->Add_Area();
-        }
+    void Select(int row) {
+        QTreeView* list = Form->ui->Component_List;
+        list->setCurrentIndex(list->model()->index(row, 0));
+        QCoreApplication::processEvents();
     }
-    Silent_Prompts Prompts;
-    std::filesystem::path Home;
-    std::unique_ptr<Application_Windows> Windows;
-    TMain_Form* Form = nullptr;
-};
-
-void BM_Show_Project_5000(benchmark::State& state) {
-    Bench_Window w;
-    w.Fill(5000, 10);
-    for (auto _ : state) {
-        w.Form->Show_Project();
-        benchmark::DoNotOptimize(w.Form->ui->Component_List->topLevelItemCount());
-    }
-    state.counters["components"] = 5000;
-}
-BENCHMARK(BM_Show_Project_5000)->Unit(benchmark::kMillisecond);
-
-// The keystroke that completes a reading: stored, the cursor moved on, the next editor opened.
-void BM_Reading_Keystroke(benchmark::State& state) {
-    Bench_Window w;
-    w.Fill(1, 50);
-    w.Form->Show_Project();
-    QTableWidget* grid = w.Form->ui->Areas_Grid;
-    auto restart = [&] {
+    // Opens the cell editor on the first reading of the shown component.
+    void Restart_Readings() {
+        QTableWidget* grid = Form->ui->Areas_Grid;
         grid->setCurrentCell(0, 1);
         grid->editItem(grid->item(0, 1));
         QCoreApplication::processEvents();
-    };
-    restart();
+    }
+    int Components;
+    bool Ticked;
+    Silent_Prompts Prompts;
+    std::unique_ptr<Application_Windows> Windows;
+    TMain_Form* Form = nullptr;
+    QLineEdit* Plain = nullptr; // connected to nothing: the floor of a keystroke
+};
+
+// One window at a time, kept while the benchmarks ask for the same size (a 50,000-component
+// window takes seconds to fill and holds a few hundred MiB).
+Bench_Window& Window(int components, bool ticked) {
+    static std::unique_ptr<Bench_Window> window;
+    if (!window || window->Components != components || window->Ticked != ticked) {
+        window.reset();
+        window = std::make_unique<Bench_Window>(components, ticked);
+    }
+    return *window;
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"components", "ticked"});
+    for (int components : {1000, 10000, 50000})
+        for (int ticked : {0, 1})
+            b->Args({components, ticked});
+}
+
+void Flat_Sizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"components"});
+    for (int components : {1000, 10000, 50000})
+        b->Args({components});
+}
+
+// The keystroke that completes a reading: stored, the cursor moved on, the next editor opened.
+void BM_Reading_Keystroke(benchmark::State& state) {
+    Bench_Window& w = Window(int(state.range(0)), state.range(1) != 0);
+    w.Restart_Readings();
     int typed = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        if (++typed % 700 == 0)
-            restart(); // before the last row is reached
+        if (++typed % (Areas * 16 - 2) == 0)
+            w.Restart_Readings(); // before the last reading of the last area
         QTest::keyClick(w.Form->Grid_Delegate->Editor(), Qt::Key_4);
         state.ResumeTiming();
         QTest::keyClick(w.Form->Grid_Delegate->Editor(), Qt::Key_7);
         QCoreApplication::processEvents();
     }
 }
-BENCHMARK(BM_Reading_Keystroke)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Reading_Keystroke)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
-// The same keystroke in a plain edit of the same window: what the platform and the event loop
-// cost on their own, to read the figure above against.
-void BM_Plain_Edit_Keystroke(benchmark::State& state) {
-    Bench_Window w;
-    w.Fill(1, 50);
-    w.Form->Show_Project();
-    QLineEdit* edit = w.Form->ui->Bak_Info;
+// A keystroke in the component's name: stored, the list row renamed, the undo step merged.
+void BM_Panel_Keystroke(benchmark::State& state) {
+    Bench_Window& w = Window(int(state.range(0)), state.range(1) != 0);
+    QLineEdit* name = w.Form->ui->Component_Name;
+    name->setFocus();
     for (auto _ : state) {
         state.PauseTiming();
-        edit->clear();
+        name->clear();
         state.ResumeTiming();
-        QTest::keyClick(edit, Qt::Key_7);
+        QTest::keyClick(name, Qt::Key_7);
         QCoreApplication::processEvents();
     }
 }
-BENCHMARK(BM_Plain_Edit_Keystroke)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Panel_Keystroke)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+
+// The same keystroke in a line edit of the same window that nothing listens to.
+void BM_Plain_Edit_Keystroke(benchmark::State& state) {
+    Bench_Window& w = Window(int(state.range(0)), state.range(1) != 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.Plain->clear();
+        state.ResumeTiming();
+        QTest::keyClick(w.Plain, Qt::Key_7);
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_Plain_Edit_Keystroke)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+
+// F9 on the shown component, until the window has settled.
+void BM_Calculate_One(benchmark::State& state) {
+    Bench_Window& w = Window(int(state.range(0)), state.range(1) != 0);
+    for (auto _ : state) {
+        w.Form->ui->Caculate_Act->trigger();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_Calculate_One)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+
+// Undo and redo of one reading typed into the shown component; `time_undo` says which of the two
+// the clock sees.
+void Undo_Redo(benchmark::State& state, bool time_undo) {
+    Bench_Window& w = Window(int(state.range(0)), state.range(1) != 0);
+    w.Restart_Readings();
+    QTest::keyClicks(w.Form->Grid_Delegate->Editor(), QStringLiteral("35"));
+    QCoreApplication::processEvents();
+    auto step = [](QAction* action) {
+        action->trigger();
+        QCoreApplication::processEvents();
+    };
+    for (auto _ : state) {
+        if (time_undo) {
+            step(w.Form->Undo_Act);
+            state.PauseTiming();
+            step(w.Form->Redo_Act);
+            state.ResumeTiming();
+        } else {
+            state.PauseTiming();
+            step(w.Form->Undo_Act);
+            state.ResumeTiming();
+            step(w.Form->Redo_Act);
+        }
+    }
+}
+void BM_Undo_Reading(benchmark::State& state) {
+    Undo_Redo(state, true);
+}
+void BM_Redo_Reading(benchmark::State& state) {
+    Undo_Redo(state, false);
+}
+BENCHMARK(BM_Undo_Reading)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Redo_Reading)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+
+// Opening a project into an empty window until its list is painted.
+void BM_Open_Project(benchmark::State& state) {
+    const int components = int(state.range(0));
+    const QString file = QString::fromStdU16String(Project_File(components).u16string());
+    Bench_Window& w = Window(1, false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.Form->Project().Clear_Components();
+        w.Form->Show_Project();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        w.Form->Open_Project_File(file);
+        w.Form->ui->Component_List->viewport()->repaint();
+    }
+    state.PauseTiming();
+    w.Form->Project().Clear_Components();
+    w.Form->Show_Project();
+    state.ResumeTiming();
+}
+BENCHMARK(BM_Open_Project)->Apply(Flat_Sizes)->Unit(benchmark::kMillisecond);
+
+// Load of the same file into a fresh project; freeing it is outside the clock.
+void BM_Load(benchmark::State& state) {
+    const fs::path& file = Project_File(int(state.range(0)));
+    for (auto _ : state) {
+        auto project = std::make_unique<Rebound_Project>();
+        benchmark::DoNotOptimize(project->Load(file));
+        state.PauseTiming();
+        project.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Load)->Apply(Flat_Sizes)->Unit(benchmark::kMillisecond);
+
+#ifdef QX580_HAS_CACULATE_ALL
+// 计算全部构件 on the opened project: every component evaluated, the window settled.
+void BM_Caculate_All(benchmark::State& state) {
+    const int components = int(state.range(0));
+    const QString file = QString::fromStdU16String(Project_File(components).u16string());
+    Bench_Window& w = Window(1, false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.Form->Project().Clear_Components();
+        w.Form->Open_Project_File(file);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        w.Form->Caculate_All_Act->trigger();
+        QCoreApplication::processEvents();
+    }
+    state.PauseTiming();
+    w.Form->Project().Clear_Components();
+    w.Form->Show_Project();
+    state.ResumeTiming();
+}
+BENCHMARK(BM_Caculate_All)->Arg(10000)->ArgName("components")->Unit(benchmark::kMillisecond)->Iterations(5);
+#endif
+
+// qx580-tool evaluate of the same file, the whole process, its JSON to /dev/null.
+void BM_Tool_Evaluate(benchmark::State& state) {
+    const std::string file = Project_File(int(state.range(0))).string();
+    for (auto _ : state) {
+        Bench::Child_Run run =
+            Bench::Run_Child({QX580_TOOL_PATH, "--home", Home().string(), "evaluate", file}, "/dev/null");
+        if (!run.Ok)
+            state.SkipWithError("evaluate failed");
+        state.SetIterationTime(run.Seconds);
+    }
+}
+BENCHMARK(BM_Tool_Evaluate)->Arg(10000)->ArgName("components")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -9,6 +9,8 @@
 #include "evaluation/Result_text.h"
 #include "prompts/Gbk_qt.h"
 #include "prompts/Ui_Prompts.h"
+#include "ui/main_window/Component_list_model.h"
+#include "ui/main_window/Result_freshness.h"
 #include "ui_Main_Form_Unit.h"
 #include "util/Gbk_codec.h"
 
@@ -139,12 +141,17 @@ void TMain_Form::Import_Data_From_Dev_ActExecute() {
 
 void TMain_Form::Import_Component_Files(const QStringList& names) {
     auto report = [](const std::string& message) { Prompts().Message(Qt_From_Gbk(message)); };
+    bool whole = true;
     for (const QString& name : names) {
-        // "构件新建失败！" ends the whole import, and the window is not refreshed.
-        if (!Import_Component_File(*Project_, Path_Of(name), Gbk_From_Qt(Native(name)), report))
-            return;
+        // "构件新建失败！" ends the whole import; what came in before it stays listed.
+        if (!Import_Component_File(*Project_, Path_Of(name), Gbk_From_Qt(Native(name)), report)) {
+            whole = false;
+            break;
+        }
     }
-    Show_Project();
+    List_Model->Rows_Appended();
+    if (whole)
+        Select_Component(0);
 }
 
 void TMain_Form::Create_Component_ActExecute() {
@@ -152,22 +159,29 @@ void TMain_Form::Create_Component_ActExecute() {
     if (!component)
         return;
     component->Curve_File = Gbk_From_Qt(ui->Strength_Curve_Cb->currentText()) + ".CUR";
-    Show_Project();
+    List_Model->Rows_Appended();
+    Select_Component(0);
 }
 
 void TMain_Form::Remove_Component_ActExecute() {
-    if (!Cur_Component_Item)
+    if (!Cur_Component_Item.isValid())
         return;
     Store_Project_Info();
     const int position = Cur_Component_Position();
-    if (Project_->Remove_Component(position))
-        Show_Project();
-    else
+    R_Component* component = Project_->Get_Component(position);
+    if (!component) {
         Prompts().Message(QStringLiteral("构件[%1]删除失败").arg(position + 1));
+        return;
+    }
+    List_Model->Remove_Rows(position, 1, [&] {
+        Freshness->Forget(*component);
+        Project_->Remove_Component(position);
+    });
+    Select_Component(0);
 }
 
 void TMain_Form::Create_Area_ActExecute() {
-    if (!Cur_Component_Item)
+    if (!Cur_Component_Item.isValid())
         return;
     Store_Project_Info();
     R_Component* component = Cur_Component();
@@ -183,12 +197,12 @@ void TMain_Form::Create_Area_ActExecute() {
 }
 
 void TMain_Form::Remove_Area_ActExecute() {
-    if (!Cur_Component_Item)
+    if (!Cur_Component_Item.isValid())
         return;
     Store_Project_Info();
     R_Component* component = Cur_Component();
     if (!component) {
-        Show_Project();
+        Select_Component(0);
         return;
     }
     if (component->Areas_Number <= 1) {
@@ -199,11 +213,11 @@ void TMain_Form::Remove_Area_ActExecute() {
     const int row = ui->Areas_Grid->currentRow();
     const bool row_is_area = row >= 0 && row < static_cast<int>(component->Areas_Number);
     component->Remove_Area(row_is_area ? static_cast<unsigned>(row) : 0u);
-    Show_Project();
+    Select_Component(0);
 }
 
 void TMain_Form::Caculate_ActExecute() {
-    if (!Cur_Component_Item) {
+    if (!Cur_Component_Item.isValid()) {
         Prompts().Message(QStringLiteral("未选择构件"));
         return;
     }
@@ -221,9 +235,9 @@ void TMain_Form::Caculate_ActExecute() {
         return;
     }
     Mark_Evaluated(*component);
-    Show_Project();
-    if (QTreeWidgetItem* row = ui->Component_List->topLevelItem(position))
-        ui->Component_List->setCurrentItem(row);
+    Forget_History();
+    Component_Changed(position);
+    Select_Component(position);
 }
 
 void TMain_Form::Group_Caculate_BtnClick() {
@@ -236,7 +250,7 @@ void TMain_Form::Group_Caculate_BtnClick() {
         Batch_Warning_Lbl->hide();
         Batch_Report_.reset();
         Shown_Batch.reset();
-        Batch_Inputs.reset();
+        Freshness->Batch_Cleared();
         Show_Stale();
         return;
     }
@@ -270,6 +284,6 @@ void TMain_Form::Group_Caculate_BtnClick() {
     Shown_Batch->Areas = figures.Areas;
     Shown_Batch->Curve_File = figures.Curve_File;
     Shown_Batch->Checks = figures.Warnings;
-    Batch_Inputs = Batch_Inputs_Now();
+    Freshness->Batch_Ran(*Project_);
     Show_Stale();
 }

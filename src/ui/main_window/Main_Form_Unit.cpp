@@ -13,8 +13,9 @@
 #include "ui/dialogs/Project_Info_Form_Unit.h"
 #include "ui/main_window/Areas_grid_delegate.h"
 #include "ui/main_window/Areas_grid_view.h"
-#include "ui/main_window/Component_list_ticks.h"
-#include "ui/main_window/Project_edit_commands.h"
+#include "ui/main_window/Edit_history.h"
+#include "ui/main_window/Recent_projects_menu.h"
+#include "ui/main_window/Result_freshness.h"
 #include "ui_Main_Form_Unit.h"
 #include "util/S_trace.h"
 
@@ -34,7 +35,16 @@ std::function<void(const char*)> TMain_Form::Trace_Sink = [](const char* line) {
 
 TMain_Form::TMain_Form(QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::TMain_Form>()),
-      Project_(std::make_unique<Rebound_Project>()) {
+      Project_(std::make_unique<Rebound_Project>()), Freshness(std::make_unique<Result_Freshness>()) {
+    History = std::make_unique<Edit_History>(
+        *Freshness,
+        Edit_History::Owner{
+            [this](int position, const Component_State& state) { Restore_Component(position, state); },
+            [this](int first, int count, const std::vector<Component_State>& states, int selected) {
+                Replace_Components(first, count, states, selected);
+            }},
+        this);
+    Undo_Stack = History->Stack();
     // The look first: set after the controls, the style would re-polish every one of them.
     App_Look::Apply();
     ui->setupUi(this);
@@ -48,23 +58,13 @@ TMain_Form::TMain_Form(QWidget* parent)
     ui->Main_Splitter->setStretchFactor(1, 1);
     ui->Areas_Splitter->setSizes({257, 1000});
     ui->Areas_Splitter->setStretchFactor(1, 1);
-    // The list's header as QTreeView makes it, sized in the font it is drawn with.
-    auto* list_header = new Plain_Header(Qt::Horizontal, ui->Component_List);
-    list_header->setSectionsMovable(true);
-    list_header->setStretchLastSection(true);
-    list_header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    ui->Component_List->setHeader(list_header);
-    ui->Component_List->setColumnWidth(0, 55);
-    ui->Component_List->setColumnWidth(1, 100);
-    ui->Component_List->setColumnWidth(2, 100);
-    ui->Component_List->headerItem()->setTextAlignment(1, Qt::AlignCenter);
-    ui->Component_List->headerItem()->setTextAlignment(2, Qt::AlignCenter);
     ui->Component_List->addActions(
         {ui->Import_Data_From_Dev_Act, Make_Separator(), ui->Create_Component_Act, ui->Remove_Component_Act});
     ui->Areas_Grid->addActions({ui->Create_Area_Act, ui->Remove_Area_Act});
     Date_Edit_Text::Prepare(ui->Produced_Date);
     Date_Edit_Text::Prepare(ui->Component_Date);
     Set_Icons();
+    Set_Up_Component_List();
     Build_Grid();
     Connect_Actions();
     Connect_Panel();
@@ -138,6 +138,7 @@ void TMain_Form::Set_Icons() {
     ui->Remove_Area_Act->setIcon(Icon(QStringLiteral("区-"), red));
     ui->Import_Data_From_Dev_Act->setIcon(Icon(QStringLiteral("导"), amber));
     ui->Caculate_Act->setIcon(Icon(QStringLiteral("算"), green));
+    ui->Caculate_All_Act->setIcon(Icon(QStringLiteral("全算"), green));
     ui->Load_Curve_Act->setIcon(Icon(QStringLiteral("载"), amber));
     ui->Modify_Strength_Curve_Act->setIcon(Icon(QStringLiteral("曲"), amber));
     ui->Exit_Act->setIcon(Icon(QStyle::SP_DialogCloseButton));
@@ -150,17 +151,17 @@ void TMain_Form::Connect_Actions() {
     on(ui->New_Project_Act, &TMain_Form::New_Project_ActExecute);
     on(ui->Open_Act, &TMain_Form::Open_ActExecute);
     // The edits of the component list and of a component's areas go into the undo history.
-    auto list_edit = [this](QAction* action, const QString& text, void (TMain_Form::*handler)()) {
+    auto appending = [this](QAction* action, const QString& text, void (TMain_Form::*handler)()) {
         connect(action, &QAction::triggered, this, [this, text, handler] {
-            Record_List_Edit(text, [this, handler] { (this->*handler)(); });
+            Record_Appended(text, [this, handler] { (this->*handler)(); });
         });
     };
     auto area_edit = [this](QAction* action, const QString& text, void (TMain_Form::*handler)()) {
         connect(action, &QAction::triggered, this, [this, text, handler] {
-            Record_Area_Edit(text, [this, handler] { (this->*handler)(); });
+            Record_Component_Edit(text, [this, handler] { (this->*handler)(); });
         });
     };
-    list_edit(ui->Import_Data_From_Dev_Act, QStringLiteral("导入构件"),
+    appending(ui->Import_Data_From_Dev_Act, QStringLiteral("导入构件"),
               &TMain_Form::Import_Data_From_Dev_ActExecute);
     on(ui->Save_Act, &TMain_Form::Save_ActExecute);
     on(ui->Print_Act, &TMain_Form::Print_ActExecute);
@@ -169,11 +170,14 @@ void TMain_Form::Connect_Actions() {
     on(ui->Report_Setting_Act, &TMain_Form::Report_Setting_ActExecute);
     on(ui->Project_Info_Act, &TMain_Form::Project_Info_ActExecute);
     on(ui->Modify_Strength_Curve_Act, &TMain_Form::Modify_Strength_Curve_ActExecute);
-    list_edit(ui->Create_Component_Act, QStringLiteral("新增构件"), &TMain_Form::Create_Component_ActExecute);
-    list_edit(ui->Remove_Component_Act, QStringLiteral("移除构件"), &TMain_Form::Remove_Component_ActExecute);
+    appending(ui->Create_Component_Act, QStringLiteral("新增构件"), &TMain_Form::Create_Component_ActExecute);
+    connect(ui->Remove_Component_Act, &QAction::triggered, this, [this] {
+        Record_Removal(QStringLiteral("移除构件"), [this] { Remove_Component_ActExecute(); });
+    });
     area_edit(ui->Create_Area_Act, QStringLiteral("新增测区"), &TMain_Form::Create_Area_ActExecute);
     area_edit(ui->Remove_Area_Act, QStringLiteral("移除测区"), &TMain_Form::Remove_Area_ActExecute);
     on(ui->Caculate_Act, &TMain_Form::Caculate_ActExecute);
+    on(ui->Caculate_All_Act, &TMain_Form::Caculate_All_ActExecute);
     on(ui->About_Act, &TMain_Form::About_ActExecute);
     on(ui->Permission_Act, &TMain_Form::Permission_ActExecute);
     connect(ui->Exit_Act, &QAction::triggered, this, &QWidget::close);
@@ -181,11 +185,6 @@ void TMain_Form::Connect_Actions() {
 }
 
 void TMain_Form::Connect_Panel() {
-    connect(ui->Component_List, &QTreeWidget::currentItemChanged, this,
-            [this] { Component_ListSelectItem(); });
-    connect(ui->Component_List, &QTreeWidget::itemChanged, this,
-            [this](QTreeWidgetItem* item) { Record_Tick(item); });
-    new Component_List_Ticks(ui->Component_List);
     connect(ui->Strength_Curve_Cb, &QComboBox::activated, this, &TMain_Form::Strength_Curve_CbSelect);
     connect(ui->Component_Name, &QLineEdit::textEdited, this, &TMain_Form::Component_NameChange);
     connect(ui->Strength_Grade_Cb, &QComboBox::activated, this, &TMain_Form::Strength_Grade_CbChange);
@@ -257,7 +256,7 @@ void TMain_Form::Store_Project_Info() {
 }
 
 int TMain_Form::Cur_Component_Position() const {
-    return Cur_Component_Item ? ui->Component_List->indexOfTopLevelItem(Cur_Component_Item) : -1;
+    return Cur_Component_Item.isValid() ? Cur_Component_Item.row() : -1;
 }
 
 R_Component* TMain_Form::Cur_Component() const {

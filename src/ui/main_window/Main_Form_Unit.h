@@ -6,6 +6,7 @@
 #include "model/Rebound_project.h"
 
 #include <QMainWindow>
+#include <QPersistentModelIndex>
 
 #include <functional>
 #include <memory>
@@ -18,14 +19,17 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
-class QTreeWidgetItem;
 class Areas_Grid_Delegate;
+class Component_List_Model;
+class Edit_History;
+class Recent_Projects_Menu;
+class Result_Freshness;
 class TProject_Info_Form;
 class TAbout_Form;
 class TPermission_Setting_Form;
 class QUndoStack;
 class QMenu;
-class Recent_Projects;
+class Window_Undo_Keys;
 struct Component_State;
 
 // The generated form, public so the window tests reach its controls.
@@ -109,23 +113,17 @@ public:
     QAction* Redo_Act = nullptr;
     QAction* User_Guide_Act = nullptr;
     QMenu* Recent_Menu = nullptr;
-    Recent_Projects& Recent() { return *Recent_; }
     // Projects (*.prj) are opened and components (*.cmp) imported as the menu commands do.
     void Open_Files(const QStringList& names);
     bool Open_Project_File(const QString& name);
     void Import_Component_Files(const QStringList& names);
-    void Open_Recent(const QString& name);
-    // The undo commands put components back by value.
-    void Restore_Component(int position, const Component_State& state);
-    // Components [first, first + count) give way to `states`.
-    void Replace_Components(std::size_t first, std::size_t count, const std::vector<Component_State>& states,
-                            int selected);
     // True when the results shown no longer match the inputs they were computed from.
-    bool Is_Stale(const R_Component& component);
-    bool Batch_Is_Stale();
+    bool Is_Stale(const R_Component& component) const;
+    bool Batch_Is_Stale() const;
     static const QString Stale_Tip; // "数据已修改，请重新计算"
 
-    QTreeWidgetItem* Cur_Component_Item = nullptr;
+    // The row of the component being shown and edited; invalid when none.
+    QPersistentModelIndex Cur_Component_Item;
     int Cur_Area_Index = -1;
     bool Closing = false;
 
@@ -146,6 +144,7 @@ public slots:
     void Create_Area_ActExecute();
     void Remove_Area_ActExecute();
     void Caculate_ActExecute();
+    void Caculate_All_ActExecute();
     void About_ActExecute();
     void Permission_ActExecute();
     void Group_Caculate_BtnClick();
@@ -153,7 +152,7 @@ public slots:
 
     // List, panel, grid and selectors.
     void Component_ListSelectItem();
-    void Component_ListChange(QTreeWidgetItem* item);
+    void Component_ListChange(int row, bool checked);
     void Strength_Curve_CbSelect(int index);
     void Component_NameChange(const QString& text);
     void Strength_Grade_CbChange(int index);
@@ -179,7 +178,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Construction pieces.
@@ -210,27 +208,28 @@ private:
     void Store_Date(QDateEdit* edit, S_String R_Component::*field, int list_column);
     void Update_Bat_Hint();
     R_Component* Editable_Component() const;
-    void Show_Component_List(int select);
 
-    // Daily use (Main_Form_Daily.cpp).
+    // The component list's rows follow the project (Main_Form_Views.cpp).
+    void Set_Up_Component_List();
+    // Shows `row` as the selected component, showing it again when it already is.
+    void Select_Component(int row);
+    void Component_Changed(int position);
+
+    // The edits' history and the results' freshness wired to the window (Main_Form_Edits.cpp).
     void Set_Up_Daily_Use();
-    void Set_Shortcuts();
     void Build_Undo_Entries();
     void Connect_Edit_Notes();
     void Note_Component_Edit(const QString& text, int merge_id);
-    void Record_List_Edit(const QString& text, const std::function<void()>& edit);
-    void Record_Area_Edit(const QString& text, const std::function<void()>& edit);
-    void Record_Tick(QTreeWidgetItem* item);
+    void Record_Component_Edit(const QString& text, const std::function<void()>& edit);
+    void Record_Appended(const QString& text, const std::function<void()>& edit);
+    void Record_Removal(const QString& text, const std::function<void()>& edit);
+    void Restore_Component(int position, const Component_State& state);
+    void Replace_Components(int first, int count, const std::vector<Component_State>& states, int selected);
     void Take_Edit_Baseline();
     void Forget_History();
     void Mark_Evaluated(const R_Component& component);
-    void Forget_Removed_Components();
-    Component_State State_Of(const R_Component& component) const;
-    std::vector<Component_State> States_Of_All() const;
-    std::string Batch_Inputs_Now() const;
     void Show_Stale();
     void Remember_Project(const QString& name);
-    void Fill_Recent_Menu();
     void Close_Cell_Editor();
 
     std::unique_ptr<Rebound_Project> Project_;
@@ -241,17 +240,11 @@ private:
     bool Writing_Panel = false;
     bool Shown_Once = false;
 
-    // The inputs each component's shown results were computed from (the window's own record, not
-    // the file's); a component met without one counts as current.
-    std::unordered_map<const R_Component*, std::string> Evaluated_Inputs;
-    std::optional<std::string> Batch_Inputs; // the ticked components' inputs when the batch ran
-    // The shown component as it was after its last recorded edit.
-    const R_Component* Baseline_Live = nullptr;
-    int Baseline_Position = -1;
-    std::string Baseline_Bytes;
-    std::optional<std::string> Baseline_Evaluated;
-    bool Restoring = false;
-    std::unique_ptr<Recent_Projects> Recent_;
+    std::unique_ptr<Result_Freshness> Freshness;
+    std::unique_ptr<Edit_History> History;
+    std::unique_ptr<Recent_Projects_Menu> Recent_;
+    Window_Undo_Keys* Undo_Keys = nullptr;
+    Component_List_Model* List_Model = nullptr;
 
     std::optional<Batch_Report_Texts> Batch_Report_;
     // What the last batch of the ticked box took; none while the box is clear. The export's batch

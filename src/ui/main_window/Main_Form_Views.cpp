@@ -10,6 +10,11 @@
 #include "prompts/Gbk_qt.h"
 #include "ui/dialogs/Project_Info_Form_Unit.h"
 #include "prompts/Ui_Prompts.h"
+#include "ui/main_window/Areas_grid_view.h"
+#include "ui/main_window/Component_list_model.h"
+#include "ui/main_window/Component_list_ticks.h"
+#include "ui/main_window/Edit_history.h"
+#include "ui/main_window/Result_freshness.h"
 #include "ui_Main_Form_Unit.h"
 
 #include <charconv>
@@ -28,62 +33,86 @@ int Index_Or_None(int index, int count) {
 
 } // namespace
 
+void TMain_Form::Set_Up_Component_List() {
+    List_Model = new Component_List_Model(*Project_, this);
+    List_Model->Tick_Hook = [this](int row, bool checked) { Component_ListChange(row, checked); };
+    Component_List_View* list = ui->Component_List;
+    list->setModel(List_Model);
+    // The list's header as QTreeView makes it, sized in the font it is drawn with.
+    auto* header = new Plain_Header(Qt::Horizontal, list);
+    header->setSectionsMovable(true);
+    header->setStretchLastSection(true);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    list->setHeader(header);
+    list->setColumnWidth(0, 55);
+    list->setColumnWidth(1, 100);
+    list->setColumnWidth(2, 100);
+    connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { Component_ListSelectItem(); });
+    new Component_List_Ticks(list);
+}
+
 void TMain_Form::Show_Project() {
     if (Project_Info_Form)
         for (const QString& error : Project_Info_Form()->Load_Project(*Project_))
             Ui_Prompts::Get().Error_Box(error);
-    Show_Component_List(0);
+    // The one place the whole list is read again: a new or opened project.
+    Freshness->Keep_Only(*Project_);
+    Cur_Component_Item = QPersistentModelIndex();
+    List_Model->Reset();
+    Select_Component(0);
 }
 
-void TMain_Form::Show_Component_List(int select) {
-    Forget_Removed_Components();
-    Cur_Component_Item = nullptr;
-    ui->Component_List->clear();
-    QList<QTreeWidgetItem*> rows;
-    rows.reserve(Project_->Components_Number());
-    for (int i = 0; i < Project_->Components_Number(); ++i) {
-        const R_Component& component = *Project_->Get_Component(i);
-        auto* row = new QTreeWidgetItem(
-            {QString::number(i + 1), Q(component.Name.str()), Q(component.Test_Date.str())});
-        row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        row->setCheckState(0, component.Get_Checked() ? Qt::Checked : Qt::Unchecked);
-        row->setTextAlignment(1, Qt::AlignCenter);
-        row->setTextAlignment(2, Qt::AlignCenter);
-        rows.append(row);
-    }
-    ui->Component_List->addTopLevelItems(rows);
-    if (rows.isEmpty()) {
+void TMain_Form::Select_Component(int row) {
+    if (List_Model->rowCount() == 0) {
         // Nothing is selected, so the panel and grid show nothing rather than a removed component.
+        Cur_Component_Item = QPersistentModelIndex();
+        ui->Component_List->setCurrentIndex(QModelIndex());
         Blank_Views();
+        Update_Bat_Hint();
         Show_Stale();
         return;
     }
-    ui->Component_List->setCurrentItem(rows.value(select, rows.first()));
+    if (row < 0 || row >= List_Model->rowCount())
+        row = 0;
+    if (ui->Component_List->Current_Row() == row)
+        Component_ListSelectItem();
+    else
+        ui->Component_List->Select_Row(row);
+}
+
+void TMain_Form::Component_Changed(int position) {
+    List_Model->Row_Changed(position);
 }
 
 void TMain_Form::Component_ListSelectItem() {
-    QTreeWidgetItem* row = ui->Component_List->currentItem();
-    if (!row || Closing)
+    const QModelIndex row = ui->Component_List->currentIndex();
+    // While rows come and go the current row moves on its own; the change then selects again.
+    if (!row.isValid() || Closing || List_Model->Changing())
         return;
-    Cur_Component_Item = row;
+    Cur_Component_Item = List_Model->index(row.row(), 0);
     if (Cur_Component())
         Show_Component();
     Update_Bat_Hint();
 }
 
-void TMain_Form::Component_ListChange(QTreeWidgetItem* item) {
-    if (Closing || !item)
+void TMain_Form::Component_ListChange(int row, bool checked) {
+    if (Closing || History->Restoring())
         return;
-    R_Component* component = Project_->Get_Component(ui->Component_List->indexOfTopLevelItem(item));
-    if (!component || !Cur_Component_Item)
+    R_Component* component = Project_->Get_Component(row);
+    if (!component || !Cur_Component_Item.isValid() || component->Get_Checked() == checked)
         return;
-    component->Set_Checked(item->checkState(0) == Qt::Checked);
+    const Edit_History::Before before = History->Begin(*component, row);
+    component->Set_Checked(checked);
+    History->Record(before, *component, checked ? QStringLiteral("勾选构件") : QStringLiteral("取消勾选构件"));
+    Component_Changed(row);
     Update_Bat_Hint();
+    Show_Stale();
 }
 
 void TMain_Form::Update_Bat_Hint() {
     ui->Bat_Hint_Lbl->setText(
-        QStringLiteral("%1/%2").arg(Project_->Checked_Number()).arg(Project_->Components_Number()));
+        QStringLiteral("%1/%2").arg(List_Model->Checked_Number()).arg(Project_->Components_Number()));
 }
 
 void TMain_Form::Show_Component() {
@@ -193,7 +222,7 @@ void TMain_Form::Component_NameChange(const QString& text) {
     if (!Editable_Component())
         return;
     Store_Text(&R_Component::Name, text);
-    Cur_Component_Item->setText(1, text);
+    Component_Changed(Cur_Component_Position());
 }
 
 void TMain_Form::Device_TypeChange(const QString& text) {
@@ -239,7 +268,7 @@ void TMain_Form::Store_Date(QDateEdit* edit, S_String R_Component::*field, int l
         return;
     c->*field = *text;
     if (list_column > 0)
-        Cur_Component_Item->setText(list_column, Q((c->*field).str()));
+        Component_Changed(Cur_Component_Position());
 }
 
 void TMain_Form::Produced_DateChange() {

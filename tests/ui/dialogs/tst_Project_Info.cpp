@@ -48,8 +48,8 @@ void Test_Project_Info::opening_selects_the_first_component() {
     for (int i = 0; i < 3; ++i)
         f.Add_Component(1);
     f.Form->Show_Project();
-    QTreeWidget* list = f.Form->ui->Component_List;
-    list->setCurrentItem(list->topLevelItem(2));
+    Component_List_View* list = f.Form->ui->Component_List;
+    list->Select_Row(2);
     QCOMPARE(f.Form->Cur_Component_Position(), 2);
     Run_Dialog(f, [](TProject_Info_Form& d) { d.ui->sButton2->click(); });
     QCOMPARE(f.Form->Cur_Component_Position(), 0);

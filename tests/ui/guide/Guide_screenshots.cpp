@@ -127,8 +127,8 @@ int main(int argc, char** argv) {
     form->Caculate_ActExecute();
 
     // The batch: the ticked components evaluated together.
-    for (int i = 0; i < form->ui->Component_List->topLevelItemCount(); ++i)
-        form->ui->Component_List->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    for (int i = 0; i < form->ui->Component_List->Row_Count(); ++i)
+        form->ui->Component_List->Set_Check_State(i, Qt::Checked);
     prompts.Answers << Ui_Prompts::Answer::Yes;
     if (!form->ui->Group_Caculate_Btn->isChecked())
         form->ui->Group_Caculate_Btn->click();

@@ -93,7 +93,7 @@ void Test_Commands::new_project_answers() {
     f.Form->New_Project_ActExecute();
     QCOMPARE(f.Form->Project().Components_Number(), 0);
     QCOMPARE(f.Form->Project().Project_Name.str(), std::string("P"));
-    QCOMPARE(f.Form->ui->Component_List->topLevelItemCount(), 0);
+    QCOMPARE(f.Form->ui->Component_List->Row_Count(), 0);
     // Yes on an empty project: nothing to save, and the list is emptied all the same.
     f.Prompts.Shown.clear();
     f.Prompts.Answers << Answer::Yes;
@@ -115,7 +115,7 @@ void Test_Commands::open_appends_the_file() {
     QCOMPARE(f.Prompts.Filters.last(), QStringLiteral("工程文件(*.prj)|*.prj|所有文件(*.*)|*.*"));
     QCOMPARE(Names(f.Form), (QStringList{"A", "B", "C", "D", "E"}));
     QCOMPARE(f.Form->Project().Project_Name.str(), std::string("from file"));
-    QCOMPARE(f.Form->ui->Component_List->topLevelItemCount(), 5);
+    QCOMPARE(f.Form->ui->Component_List->Row_Count(), 5);
     QCOMPARE(f.Windows->Project_Info_Form()->ui->Project_Name->text(), QStringLiteral("from file"));
     // A cancelled dialog does nothing.
     f.Form->Open_ActExecute();
@@ -232,8 +232,8 @@ void Test_Commands::import_goes_on_after_a_file_that_cannot_be_opened() {
     QCOMPARE(f.Prompts.Shown,
              QStringList{QStringLiteral("构件文件[%1]打开失败！").arg(QDir::toNativeSeparators(missing))});
     QCOMPARE(Names(f.Form), (QStringList{"ONE", "THREE"}));
-    QCOMPARE(f.Form->ui->Component_List->topLevelItemCount(), 2);
-    QCOMPARE(f.Form->ui->Component_List->topLevelItem(0)->text(2), QStringLiteral("2024-03-02"));
+    QCOMPARE(f.Form->ui->Component_List->Row_Count(), 2);
+    QCOMPARE(f.Form->ui->Component_List->Text(0, 2), QStringLiteral("2024-03-02"));
     QCOMPARE(f.Grid()->rowCount(), 3);
 }
 
@@ -276,15 +276,15 @@ void Test_Commands::remove_area() {
     for (unsigned a = 0; a < 5; ++a)
         five.Area(a).Rebounds[0] = static_cast<uint8_t>(20 + a);
     f.Form->Show_Project();
-    QTreeWidget* list = f.Form->ui->Component_List;
+    Component_List_View* list = f.Form->ui->Component_List;
     f.Form->Remove_Area_ActExecute();
     QCOMPARE(one.Get_Areas_Number(), 1u);
-    list->setCurrentItem(list->topLevelItem(1));
+    list->Select_Row(1);
     f.Form->Remove_Area_ActExecute();
     QCOMPARE(none.Get_Areas_Number(), 0u);
     QCOMPARE(f.Prompts.Shown, QStringList(2, QStringLiteral("测区删除失败！测区不能少于1个")));
     // With row 3 current the third area goes.
-    list->setCurrentItem(list->topLevelItem(2));
+    list->Select_Row(2);
     f.Grid()->setCurrentCell(2, 5);
     f.Form->Remove_Area_ActExecute();
     QCOMPARE(five.Get_Areas_Number(), 4u);
@@ -293,7 +293,7 @@ void Test_Commands::remove_area() {
         left << five.Area(a).Rebounds[0];
     QCOMPARE(left, (QList<int>{20, 21, 23, 24}));
     // With no area row current (the refresh selected the first component), the first area goes.
-    list->setCurrentItem(list->topLevelItem(2));
+    list->Select_Row(2);
     f.Grid()->setCurrentCell(-1, -1);
     f.Form->Remove_Area_ActExecute();
     QCOMPARE(five.Area(0).Rebounds[0], uint8_t(21));
@@ -305,13 +305,13 @@ void Test_Commands::remove_component_of_five() {
     for (const char* name : {"A", "B", "C", "D", "E"})
         f.Add_Component(1).Name = name;
     f.Form->Show_Project();
-    QTreeWidget* list = f.Form->ui->Component_List;
-    list->setCurrentItem(list->topLevelItem(2));
+    Component_List_View* list = f.Form->ui->Component_List;
+    list->Select_Row(2);
     f.Form->Remove_Component_ActExecute();
     QCOMPARE(Names(f.Form), (QStringList{"A", "B", "D", "E"}));
-    QCOMPARE(list->topLevelItemCount(), 4);
-    QCOMPARE(list->topLevelItem(3)->text(0), QStringLiteral("4"));
-    QCOMPARE(list->topLevelItem(2)->text(1), QStringLiteral("D"));
+    QCOMPARE(list->Row_Count(), 4);
+    QCOMPARE(list->Text(3, 0), QStringLiteral("4"));
+    QCOMPARE(list->Text(2, 1), QStringLiteral("D"));
     QCOMPARE(f.Form->Cur_Component_Position(), 0);
 }
 
@@ -365,7 +365,7 @@ void Test_Commands::saving_before_dropping_the_project() {
         QCOMPARE(f.Prompts.Shown.first(), QStringLiteral("退出前是否保存当前工程？"));
     } else {
         f.Form->New_Project_ActExecute();
-        QCOMPARE(f.Form->ui->Component_List->topLevelItemCount(), dropped ? 0 : 1);
+        QCOMPARE(f.Form->ui->Component_List->Row_Count(), dropped ? 0 : 1);
         QCOMPARE(f.Prompts.Shown.first(), QStringLiteral("是否保存当前工程？"));
     }
     QCOMPARE(f.Prompts.Captions.first(), QStringLiteral("提示"));

@@ -41,7 +41,7 @@ struct Evaluation_Fixture : Window_Fixture {
             Set_Area(c, a, static_cast<uint8_t>(first + static_cast<int>(a)));
         return c;
     }
-    void Tick(int row) { Form->ui->Component_List->topLevelItem(row)->setCheckState(0, Qt::Checked); }
+    void Tick(int row) { Form->ui->Component_List->Set_Check_State(row, Qt::Checked); }
     void Click_Batch() { Form->ui->Group_Caculate_Btn->click(); }
     QStringList Batch_Texts() const {
         return {Form->ui->Group_Strength_Avg->text(), Form->ui->Group_Strength_Sd->text(),
@@ -72,8 +72,8 @@ void Test_Commands_Evaluation::calculate_shows_the_results_and_reselects() {
     R_Component& c = f.Add_Batch_Component(10, 30);
     c.Name = "KZ";
     f.Form->Show_Project();
-    QTreeWidget* list = f.Form->ui->Component_List;
-    list->setCurrentItem(list->topLevelItem(1));
+    Component_List_View* list = f.Form->ui->Component_List;
+    list->Select_Row(1);
     f.Form->Caculate_ActExecute();
     QVERIFY2(f.Prompts.Shown.isEmpty(), qPrintable(f.Prompts.Shown.join('|')));
     QCOMPARE(f.Form->Cur_Component_Position(), 1);
@@ -135,7 +135,7 @@ void Test_Commands_Evaluation::batch_of_two_components() {
     // One of them alone: five areas, so the estimate is the minimum.
     f.Click_Batch();
     QCOMPARE(f.Batch_Texts(), (QStringList{"", "", "", ""}));
-    f.Form->ui->Component_List->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    f.Form->ui->Component_List->Set_Check_State(1, Qt::Unchecked);
     f.Click_Batch();
     QCOMPARE(f.Batch_Texts(), (QStringList{"32.0", "1.58", "30.0", "30.0"}));
 }
@@ -230,8 +230,8 @@ void Test_Commands_Evaluation::calculate_flags_areas_outside_the_curve() {
     Set_Area(c, 4, 80);          // above the conversion table's last row (70.0)
     f.Add_Batch_Component(5, 30);
     f.Form->Show_Project();
-    QTreeWidget* list = f.Form->ui->Component_List;
-    list->setCurrentItem(list->topLevelItem(0));
+    Component_List_View* list = f.Form->ui->Component_List;
+    list->Select_Row(0);
     QLabel* warning = f.Form->Range_Warning_Lbl;
     QVERIFY2(warning->isHidden(), "nothing evaluated yet");
     f.Form->Caculate_ActExecute();
@@ -240,7 +240,7 @@ void Test_Commands_Evaluation::calculate_flags_areas_outside_the_curve() {
     QCOMPARE(warning->text(), QStringLiteral("有测区回弹值超出测强曲线范围"));
     QCOMPARE(warning->toolTip(), QStringLiteral("测区：3, 5"));
     QCOMPARE(f.Form->ui->Strength_E->text(), QStringLiteral("30.0")); // figures as computed
-    list->setCurrentItem(list->topLevelItem(1));
+    list->Select_Row(1);
     QVERIFY(warning->isHidden());
 }
 

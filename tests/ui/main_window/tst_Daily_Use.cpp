@@ -101,14 +101,14 @@ const std::vector<Edit_Case>& Edit_Cases() {
         {"curve", "修改测强曲线", [](Daily_Fixture& f) { f.Choose(f.Form->ui->Strength_Curve_Cb, 1); }},
         {"tick", "勾选构件",
          [](Daily_Fixture& f) {
-             f.Form->ui->Component_List->topLevelItem(1)->setCheckState(0, Qt::Checked);
+             f.Form->ui->Component_List->Set_Check_State(1, Qt::Checked);
          }},
         {"add component", "新增构件", [](Daily_Fixture& f) { f.Form->ui->Create_Component_Act->trigger(); }},
         {"remove component", "移除构件",
          [](Daily_Fixture& f) { f.Form->ui->Remove_Component_Act->trigger(); }},
         {"remove last component", "移除构件",
          [](Daily_Fixture& f) {
-             f.Form->ui->Component_List->setCurrentItem(f.Form->ui->Component_List->topLevelItem(1));
+             f.Form->ui->Component_List->Select_Row(1);
              f.Form->ui->Remove_Component_Act->trigger();
          }},
         {"add area", "新增测区", [](Daily_Fixture& f) { f.Form->ui->Create_Area_Act->trigger(); }},
@@ -171,7 +171,7 @@ void Test_Daily_Use::undo_and_redo_restore_the_project_exactly() {
     QCOMPARE(f.Form->Undo_Act->text(), QStringLiteral("撤销(&Z)"));
     QVERIFY(!f.Form->Undo_Act->isEnabled());
     // The window shows what the project holds again.
-    QCOMPARE(f.Form->ui->Component_List->topLevelItemCount(), f.Form->Project().Components_Number());
+    QCOMPARE(f.Form->ui->Component_List->Row_Count(), f.Form->Project().Components_Number());
     QCOMPARE(f.Form->ui->Component_Name->text(), QString::fromStdString(f.Form->Cur_Component()->Name.str()));
 
     f.Form->Redo_Act->trigger();
@@ -427,9 +427,9 @@ void Test_Daily_Use::stale_results_turn_grey_and_back() {
 
 void Test_Daily_Use::stale_batch_figures() {
     Daily_Fixture f;
-    QTreeWidget* list = f.Form->ui->Component_List;
-    list->topLevelItem(0)->setCheckState(0, Qt::Checked);
-    list->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    Component_List_View* list = f.Form->ui->Component_List;
+    list->Set_Check_State(0, Qt::Checked);
+    list->Set_Check_State(1, Qt::Checked);
     f.Prompts.Answers << Answer::Yes; // the small-batch question
     f.Form->ui->Group_Caculate_Btn->click();
     QVERIFY(!f.Form->ui->Group_Strength_Avg->text().isEmpty());
@@ -440,7 +440,7 @@ void Test_Daily_Use::stale_batch_figures() {
     QCOMPARE(f.Form->ui->Group_Strength_Avg->toolTip(), TMain_Form::Stale_Tip);
     f.Form->Undo_Act->trigger();
     QCOMPARE(f.Form->ui->Group_Strength_Avg->toolTip(), QString());
-    list->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    list->Set_Check_State(1, Qt::Unchecked);
     QCOMPARE(f.Form->ui->Group_Strength_E->toolTip(), TMain_Form::Stale_Tip);
     // A project loaded shows its stored results as current.
     const auto file = f.Home / "evaluated.prj";

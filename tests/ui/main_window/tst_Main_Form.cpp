@@ -27,7 +27,7 @@ struct Open_Delegate : QStyledItemDelegate {
     using QStyledItemDelegate::initStyleOption;
 };
 
-QPoint Check_Box_Centre(QTreeWidget* list, int row) {
+QPoint Check_Box_Centre(QTreeView* list, int row) {
     const QModelIndex index = list->model()->index(row, 0);
     QStyleOptionViewItem option;
     option.initFrom(list);
@@ -93,7 +93,10 @@ void Test_Main_Form::window_layout_and_actions() {
              QStringLiteral(
                  "New_Project_Act Open_Act Save_Act | Print_Act Print_Preview_Act Export_Xlsx_Act | Create_Component_Act "
                  "Remove_Component_Act Create_Area_Act Remove_Area_Act | Import_Data_From_Dev_Act | "
-                 "Caculate_Act Load_Curve_Act Modify_Strength_Curve_Act | Exit_Act"));
+                 "Caculate_Act Caculate_All_Act Load_Curve_Act Modify_Strength_Curve_Act | Exit_Act"));
+    QCOMPARE(w->ui->Caculate_All_Act->text(), QStringLiteral("计算全部构件(&L)"));
+    QCOMPARE(w->ui->Caculate_All_Act->shortcut(), QKeySequence(QStringLiteral("Shift+F9")));
+    QCOMPARE(w->ui->Caculate_Menu->actions(), (QList<QAction*>{w->ui->Caculate_Act, w->ui->Caculate_All_Act}));
     QStringList menus;
     for (QAction* m : w->ui->Main_Menu->actions())
         menus << m->text();
@@ -284,34 +287,34 @@ void Test_Main_Form::list_check_box_and_label() {
     for (int i = 0; i < 5; ++i)
         f.Add_Component(1);
     f.Form->Show_Project();
-    QTreeWidget* list = f.Form->ui->Component_List;
-    QCOMPARE(list->topLevelItemCount(), 5);
-    QCOMPARE(list->topLevelItem(4)->text(0), QStringLiteral("5"));
-    list->topLevelItem(1)->setCheckState(0, Qt::Checked);
-    list->topLevelItem(3)->setCheckState(0, Qt::Checked);
+    Component_List_View* list = f.Form->ui->Component_List;
+    QCOMPARE(list->Row_Count(), 5);
+    QCOMPARE(list->Text(4, 0), QStringLiteral("5"));
+    list->Set_Check_State(1, Qt::Checked);
+    list->Set_Check_State(3, Qt::Checked);
     QVERIFY(f.Form->Project().Get_Component(3)->Get_Checked());
     QCOMPARE(f.Form->ui->Bat_Hint_Lbl->text(), QStringLiteral("2/5"));
-    list->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    list->Set_Check_State(1, Qt::Unchecked);
     QVERIFY(!f.Form->Project().Get_Component(1)->Get_Checked());
     QCOMPARE(f.Form->ui->Bat_Hint_Lbl->text(), QStringLiteral("1/5"));
     // A click on a check box ticks that row and leaves the selection where it was; a click beside
     // it selects the row.
-    list->setCurrentItem(list->topLevelItem(0));
+    list->Select_Row(0);
     f.Prompts.Shown.clear();
     for (Qt::CheckState expected : {Qt::Checked, Qt::Unchecked}) {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, Check_Box_Centre(list, 2));
-        QCOMPARE(list->topLevelItem(2)->checkState(0), expected);
+        QCOMPARE(list->Check_State(2), expected);
         QCOMPARE(f.Form->Project().Get_Component(2)->Get_Checked(), expected == Qt::Checked);
-        QCOMPARE(list->currentItem(), list->topLevelItem(0));
-        QCOMPARE(f.Form->Cur_Component_Item, list->topLevelItem(0));
+        QCOMPARE(list->Current_Row(), 0);
+        QCOMPARE(f.Form->Cur_Component_Position(), 0);
     }
     QVERIFY(f.Prompts.Shown.isEmpty());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualRect(list->model()->index(4, 1)).center());
-    QCOMPARE(f.Form->Cur_Component_Item, list->topLevelItem(4));
+    QCOMPARE(f.Form->Cur_Component_Position(), 4);
     // Once closing, tick changes reach no component.
     f.Form->Closing = true;
-    list->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    list->Set_Check_State(0, Qt::Checked);
     QVERIFY(!f.Form->Project().Get_Component(0)->Get_Checked());
 }
 
@@ -320,19 +323,19 @@ void Test_Main_Form::renaming_updates_the_list_row() {
     f.Add_Component(1);
     R_Component& second = f.Add_Component(1);
     f.Form->Show_Project();
-    QTreeWidget* list = f.Form->ui->Component_List;
-    list->setCurrentItem(list->topLevelItem(1));
+    Component_List_View* list = f.Form->ui->Component_List;
+    list->Select_Row(1);
     QLineEdit* name = f.Form->ui->Component_Name;
     name->selectAll();
     QTest::keyClicks(name, "B1");
-    QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("B1"));
+    QCOMPARE(list->Text(1, 1), QStringLiteral("B1"));
     QCOMPARE(second.Name.str(), std::string("B1"));
     QTest::keyClick(name, Qt::Key_Backspace);
-    QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("B"));
+    QCOMPARE(list->Text(1, 1), QStringLiteral("B"));
     // The test date goes to the record and the list's date column.
     f.Form->ui->Component_Date->setDate(QDate(2023, 7, 8));
     QCOMPARE(second.Test_Date.str(), std::string("2023-07-08"));
-    QCOMPARE(list->topLevelItem(1)->text(2), QStringLiteral("2023-07-08"));
+    QCOMPARE(list->Text(1, 2), QStringLiteral("2023-07-08"));
     f.Form->ui->Tester->setText(QStringLiteral("ignored")); // not a user edit: nothing stored
     QVERIFY(second.Tester.empty());
 }
@@ -410,14 +413,14 @@ void Test_Main_Form::grid_rows_for_area_counts() {
     R_Component& none = f.Add_Component(0);
     f.Add_Component(1, 20);
     f.Form->Show_Project();
-    QTreeWidget* list = f.Form->ui->Component_List;
+    Component_List_View* list = f.Form->ui->Component_List;
     QCOMPARE(f.Grid()->rowCount(), 5);
     QCOMPARE(f.Cell(4, 0), QStringLiteral("5"));
     QCOMPARE(f.Cell(4, 16), QStringLiteral("40"));
-    list->setCurrentItem(list->topLevelItem(2));
+    list->Select_Row(2);
     QCOMPARE(f.Grid()->rowCount(), 1);
     QCOMPARE(f.Cell(0, 1), QStringLiteral("20"));
-    list->setCurrentItem(list->topLevelItem(1));
+    list->Select_Row(1);
     QCOMPARE(f.Grid()->rowCount(), 1);
     QCOMPARE(f.Cell(0, 1), QString());
     QCOMPARE(none.Get_Areas_Number(), 0u);
@@ -436,8 +439,8 @@ void Test_Main_Form::bad_date_is_reported_and_left_blank() {
     good.Produced_Date = "2021-03-04";
     bad.Produced_Date = "2021-13-45";
     f.Form->Show_Project();
-    QTreeWidget* list = f.Form->ui->Component_List;
-    list->setCurrentItem(list->topLevelItem(1));
+    Component_List_View* list = f.Form->ui->Component_List;
+    list->Select_Row(1);
     QCOMPARE(f.Prompts.Errors.size(), 1);
     QVERIFY(f.Prompts.Errors[0].contains("2021-13-45"));
     QDateEdit* produced = f.Form->ui->Produced_Date;
@@ -458,7 +461,7 @@ void Test_Main_Form::empty_project_blanks_the_views() {
     QCOMPARE(f.Form->ui->Component_Name->text(), QStringLiteral("A"));
     f.Form->Project().Clear_Components();
     f.Form->Show_Project();
-    QCOMPARE(f.Form->Cur_Component_Item, nullptr);
+    QCOMPARE(f.Form->Cur_Component_Position(), -1);
     QCOMPARE(f.Form->ui->Component_Name->text(), QString());
     QCOMPARE(f.Grid()->rowCount(), 1);
     QCOMPARE(f.Cell(0, 1), QString());
@@ -587,7 +590,7 @@ void Test_Main_Form::uncaught_error_is_shown_and_window_stays() {
     QCOMPARE(f.Prompts.Errors, QStringList{QStringLiteral("report settings broke")});
     f.Add_Component(1);
     f.Form->Show_Project();
-    QCOMPARE(f.Form->ui->Component_List->topLevelItemCount(), 1);
+    QCOMPARE(f.Form->ui->Component_List->Row_Count(), 1);
 }
 
 void Test_Main_Form::report_settings_settle_at_first_showing_without_their_dialog() {

@@ -119,8 +119,8 @@ void Test_Main_Form_Samples::samples_are_reproducible() {
     if (shot.isEmpty())
         return;
     f.Form->Show_Project();
-    f.Form->ui->Component_List->topLevelItem(0)->setCheckState(0, Qt::Checked);
-    f.Form->ui->Component_List->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    f.Form->ui->Component_List->Set_Check_State(0, Qt::Checked);
+    f.Form->ui->Component_List->Set_Check_State(1, Qt::Checked);
     f.Form->ui->Group_Caculate_Btn->click();
     f.Form->setGeometry(f.Form->screen()->availableGeometry());
     f.Form->showMaximized();
