@@ -252,10 +252,9 @@ void BM_Open_Project(benchmark::State& state) {
         w.Form->Open_Project_File(file);
         w.Form->ui->Component_List->viewport()->repaint();
     }
-    state.PauseTiming();
+    // After the loop the clock has stopped.
     w.Form->Project().Clear_Components();
     w.Form->Show_Project();
-    state.ResumeTiming();
 }
 BENCHMARK(BM_Open_Project)->Apply(Flat_Sizes)->Unit(benchmark::kMillisecond);
 
@@ -272,7 +271,6 @@ void BM_Load(benchmark::State& state) {
 }
 BENCHMARK(BM_Load)->Apply(Flat_Sizes)->Unit(benchmark::kMillisecond);
 
-#ifdef QX580_HAS_CACULATE_ALL
 // 计算全部构件 on the opened project: every component evaluated, the window settled.
 void BM_Caculate_All(benchmark::State& state) {
     const int components = int(state.range(0));
@@ -284,16 +282,14 @@ void BM_Caculate_All(benchmark::State& state) {
         w.Form->Open_Project_File(file);
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        w.Form->Caculate_All_Act->trigger();
+        w.Form->ui->Caculate_All_Act->trigger();
         QCoreApplication::processEvents();
     }
-    state.PauseTiming();
+    // After the loop the clock has stopped.
     w.Form->Project().Clear_Components();
     w.Form->Show_Project();
-    state.ResumeTiming();
 }
 BENCHMARK(BM_Caculate_All)->Arg(10000)->ArgName("components")->Unit(benchmark::kMillisecond)->Iterations(5);
-#endif
 
 // qx580-tool evaluate of the same file, the whole process, its JSON to /dev/null.
 void BM_Tool_Evaluate(benchmark::State& state) {

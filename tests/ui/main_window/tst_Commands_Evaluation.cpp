@@ -10,6 +10,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QUndoStack>
+
+#include "ui/main_window/Caculate_all_progress.h"
+#include "ui/main_window/Edit_history.h"
 
 namespace {
 
@@ -49,6 +53,30 @@ struct Evaluation_Fixture : Window_Fixture {
     }
 };
 
+// A progress of 计算全部构件 that asks to stop once `stop_at` components are done.
+struct Scripted_Caculate_Progress {
+    explicit Scripted_Caculate_Progress(int stop_at) {
+        Caculate_All_Progress::Install([this, stop_at](int total) {
+            Total = total;
+            struct Script : Caculate_All_Progress {
+                Scripted_Caculate_Progress* Owner;
+                int Stop_At;
+                bool Advance(int done) override {
+                    Owner->Seen << done;
+                    return done < Stop_At;
+                }
+            };
+            auto script = std::make_unique<Script>();
+            script->Owner = this;
+            script->Stop_At = stop_at;
+            return script;
+        });
+    }
+    ~Scripted_Caculate_Progress() { Caculate_All_Progress::Install({}); }
+    int Total = 0;
+    QList<int> Seen;
+};
+
 } // namespace
 
 class Test_Commands_Evaluation : public QObject {
@@ -64,6 +92,8 @@ private slots:
     void batch_without_ticks_and_unticking();
     void batch_checks_warn_without_blocking();
     void calculate_flags_areas_outside_the_curve();
+    void calculate_all_equals_calculating_each();
+    void calculate_all_cancelled_keeps_what_finished();
 };
 
 void Test_Commands_Evaluation::calculate_shows_the_results_and_reselects() {
@@ -242,6 +272,87 @@ void Test_Commands_Evaluation::calculate_flags_areas_outside_the_curve() {
     QCOMPARE(f.Form->ui->Strength_E->text(), QStringLiteral("30.0")); // figures as computed
     list->Select_Row(1);
     QVERIFY(warning->isHidden());
+}
+
+void Test_Commands_Evaluation::calculate_all_equals_calculating_each() {
+    Evaluation_Fixture f;
+    // The first three evaluated one by one with F9; their copies below by 计算全部构件.
+    const auto add_set = [&f] {
+        f.Add_Batch_Component(10, 30).Name = "KZ-1";
+        R_Component& national = f.Add_Component(12, 41);
+        national.Curve_File = Gbk("统一2011.CUR");
+        national.Name = "KZ-2";
+        national.Depth_Input_Style = 2;
+        f.Add_Batch_Component(4, 25, "gone.CUR").Name = "KZ-3";
+        f.Add_Component(0).Name = "KZ-4";
+        f.Add_Batch_Component(6, 50).Name = "";
+    };
+    add_set();
+    add_set();
+    f.Form->Show_Project();
+    const int set = 5;
+    QStringList one_by_one;
+    std::vector<std::string> evaluated;
+    for (int i = 0; i < set; ++i) {
+        f.Form->ui->Component_List->Select_Row(i);
+        f.Prompts.Shown.clear();
+        f.Form->Caculate_ActExecute();
+        for (const QString& message : f.Prompts.Shown)
+            one_by_one << QStringLiteral("构件[%1]：%2").arg(i == 4 ? QStringLiteral("%1").arg(set + i + 1)
+                                                                   : f.Form->ui->Component_List->Text(i, 1),
+                                                            message);
+        evaluated.push_back(Component_Bytes(*f.Form->Project().Get_Component(i)));
+    }
+    QCOMPARE(one_by_one.size(), 2); // the missing curve and the component without areas
+    // An edit left in the history and a stale component: the run settles both.
+    f.Form->ui->Component_List->Select_Row(set);
+    f.Edit_Cell(0, 1);
+    f.Type(QStringLiteral("31"));
+    QCOMPARE(f.Form->Undo_Stack->count(), 1);
+    QVERIFY(f.Form->Is_Stale(*f.Form->Project().Get_Component(set)));
+    f.Prompts.Shown.clear();
+    f.Form->ui->Caculate_All_Act->trigger();
+    // The reading typed falls outside the ten middle ones, so the results stay those of the first
+    // set; as it was, the component's bytes are too.
+    f.Form->Project().Get_Component(set)->Area(0).Rebounds[0] = 30;
+    // The results of the second set equal F9's on the first, bit for bit; a missing curve stops
+    // only its own component.
+    for (int i = 0; i < set; ++i) {
+        QCOMPARE(Component_Bytes(*f.Form->Project().Get_Component(set + i)), evaluated[static_cast<std::size_t>(i)]);
+    }
+    QVERIFY(f.Form->Project().Get_Component(set + 1)->Strength_E > 10.0f);
+    QVERIFY(f.Form->Project().Get_Component(set + 4)->Strength_E > 10.0f);
+    // One summary box: each component's message under its name (its number when it has none).
+    const QString first_set_messages = QStringList(one_by_one).replaceInStrings(
+        QStringLiteral("构件[%1]").arg(set + 5), QStringLiteral("构件[5]")).join('\n');
+    QCOMPARE(f.Prompts.Shown, QStringList{first_set_messages + '\n' + one_by_one.join('\n')});
+    QCOMPARE(f.Form->Undo_Stack->count(), 0);
+    QVERIFY(!f.Form->Is_Stale(*f.Form->Project().Get_Component(set)));
+    // The shown component shows its new results.
+    QCOMPARE(f.Form->Cur_Component_Position(), set);
+    QCOMPARE(f.Form->ui->Strength_Avg->toolTip(), QString());
+    QCOMPARE(f.Cell(0, 25), QStringLiteral("30.0"));
+}
+
+void Test_Commands_Evaluation::calculate_all_cancelled_keeps_what_finished() {
+    Evaluation_Fixture f;
+    for (int i = 0; i < 5; ++i)
+        f.Add_Batch_Component(5, 30 + i);
+    f.Form->Show_Project();
+    Scripted_Caculate_Progress progress(2);
+    f.Prompts.Shown.clear();
+    f.Form->ui->Caculate_All_Act->trigger();
+    QCOMPARE(progress.Total, 5);
+    QCOMPARE(progress.Seen, (QList<int>{0, 1, 2}));
+    QCOMPARE(f.Prompts.Shown, QStringList{QStringLiteral("计算已取消：已计算 2 个构件，共 5 个")});
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(f.Form->Project().Get_Component(i)->Strength_Avg > 0.0f, i < 2);
+    // An empty project has nothing to run.
+    f.Form->Project().Clear_Components();
+    f.Form->Show_Project();
+    f.Prompts.Shown.clear();
+    f.Form->ui->Caculate_All_Act->trigger();
+    QCOMPARE(f.Prompts.Shown, QStringList{QStringLiteral("没有要计算的构件！")});
 }
 
 QTEST_MAIN(Test_Commands_Evaluation)

@@ -155,6 +155,8 @@ void Test_Daily_Use::undo_and_redo_restore_the_project_exactly() {
     QFETCH(int, which);
     const Edit_Case& edit = Edit_Cases()[static_cast<std::size_t>(which)];
     Daily_Fixture f;
+    // Edits, undo, redo and F9 change the list's rows; none reads the whole list again.
+    QSignalSpy list_resets(f.Form->ui->Component_List->model(), &QAbstractItemModel::modelReset);
     const std::string before = Project_Bytes(f.Form);
     edit.edit(f);
     QCoreApplication::processEvents();
@@ -179,6 +181,15 @@ void Test_Daily_Use::undo_and_redo_restore_the_project_exactly() {
     f.Form->Undo_Act->trigger();
     QVERIFY(Project_Bytes(f.Form) == before);
     QVERIFY(f.Prompts.Errors.isEmpty());
+    f.Form->Caculate_ActExecute();
+    QCOMPARE(list_resets.count(), 0);
+    // Each row shows its component.
+    for (int row = 0; row < f.Form->Project().Components_Number(); ++row) {
+        const R_Component& c = *f.Form->Project().Get_Component(row);
+        QCOMPARE(f.Form->ui->Component_List->Text(row, 0), QString::number(row + 1));
+        QCOMPARE(f.Form->ui->Component_List->Text(row, 1), QString::fromStdString(c.Name.str()));
+        QCOMPARE(f.Form->ui->Component_List->Check_State(row) == Qt::Checked, c.Get_Checked());
+    }
 }
 
 void Test_Daily_Use::typing_a_field_is_one_step_and_evaluation_save_open_clear_the_history() {
