@@ -238,7 +238,8 @@ void BM_Redo_Reading(benchmark::State& state) {
 BENCHMARK(BM_Undo_Reading)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Redo_Reading)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
-// Opening a project into an empty window until its list is painted.
+// Opening a project into an empty window until its list is painted (the window's other dirty
+// parts, the panel and the grid of the first component, are painted with it).
 void BM_Open_Project(benchmark::State& state) {
     const int components = int(state.range(0));
     const QString file = QString::fromStdU16String(Project_File(components).u16string());
@@ -257,6 +258,21 @@ void BM_Open_Project(benchmark::State& state) {
     w.Form->Show_Project();
 }
 BENCHMARK(BM_Open_Project)->Apply(Flat_Sizes)->Unit(benchmark::kMillisecond);
+
+// The window as an open leaves it, painted whole again: the part of opening that no list or file
+// work can take away (the list's rows, the panel, the grid drawn).
+void BM_Paint_Window(benchmark::State& state) {
+    const QString file = QString::fromStdU16String(Project_File(int(state.range(0))).u16string());
+    Bench_Window& w = Window(1, false);
+    w.Form->Project().Clear_Components();
+    w.Form->Open_Project_File(file);
+    QCoreApplication::processEvents();
+    for (auto _ : state)
+        w.Form->repaint();
+    w.Form->Project().Clear_Components();
+    w.Form->Show_Project();
+}
+BENCHMARK(BM_Paint_Window)->Apply(Flat_Sizes)->Unit(benchmark::kMillisecond);
 
 // Load of the same file into a fresh project; freeing it is outside the clock.
 void BM_Load(benchmark::State& state) {
