@@ -118,7 +118,12 @@ QAction* TMain_Form::Make_Separator() {
 }
 
 void TMain_Form::Join_Project_Info_Form(TProject_Info_Form& form) {
-    form.On_Show_Project = [this] { Show_Project(); };
+    // The details dialog shows the project as it is: its components have not changed, so the list
+    // keeps its rows and only the first component is shown again.
+    form.On_Show_Project = [this] {
+        Load_Project_Info();
+        Select_Component(0);
+    };
     form.On_Store_Project_Info = [this] { Store_Project_Info(); };
 }
 

@@ -209,6 +209,8 @@ private:
     void Update_Bat_Hint();
     R_Component* Editable_Component() const;
 
+    // The project details into their dialog.
+    void Load_Project_Info();
     // The component list's rows follow the project (Main_Form_Views.cpp).
     void Set_Up_Component_List();
     // Shows `row` as the selected component, showing it again when it already is.

@@ -52,10 +52,14 @@ void TMain_Form::Set_Up_Component_List() {
     new Component_List_Ticks(list);
 }
 
-void TMain_Form::Show_Project() {
+void TMain_Form::Load_Project_Info() {
     if (Project_Info_Form)
         for (const QString& error : Project_Info_Form()->Load_Project(*Project_))
             Ui_Prompts::Get().Error_Box(error);
+}
+
+void TMain_Form::Show_Project() {
+    Load_Project_Info();
     // The one place the whole list is read again: a new or opened project.
     Freshness->Keep_Only(*Project_);
     Cur_Component_Item = QPersistentModelIndex();
