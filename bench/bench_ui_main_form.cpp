@@ -110,6 +110,17 @@ struct Bench_Window {
         list->setCurrentIndex(list->model()->index(row, 0));
         QCoreApplication::processEvents();
     }
+    // Empties the window, then (with a file) opens it and lets the window settle.
+    void Empty() {
+        Form->Project().Clear_Components();
+        Form->Show_Project();
+        QCoreApplication::processEvents();
+    }
+    void Open(const QString& file) {
+        Empty();
+        Form->Open_Project_File(file);
+        QCoreApplication::processEvents();
+    }
     // Opens the cell editor on the first reading of the shown component.
     void Restart_Readings() {
         QTableWidget* grid = Form->ui->Areas_Grid;
@@ -246,16 +257,12 @@ void BM_Open_Project(benchmark::State& state) {
     Bench_Window& w = Window(1, false);
     for (auto _ : state) {
         state.PauseTiming();
-        w.Form->Project().Clear_Components();
-        w.Form->Show_Project();
-        QCoreApplication::processEvents();
+        w.Empty();
         state.ResumeTiming();
         w.Form->Open_Project_File(file);
         w.Form->ui->Component_List->viewport()->repaint();
     }
-    // After the loop the clock has stopped.
-    w.Form->Project().Clear_Components();
-    w.Form->Show_Project();
+    w.Empty(); // the clock has stopped after the loop
 }
 BENCHMARK(BM_Open_Project)->Apply(Flat_Sizes)->Unit(benchmark::kMillisecond);
 
@@ -264,13 +271,10 @@ BENCHMARK(BM_Open_Project)->Apply(Flat_Sizes)->Unit(benchmark::kMillisecond);
 void BM_Paint_Window(benchmark::State& state) {
     const QString file = QString::fromStdU16String(Project_File(int(state.range(0))).u16string());
     Bench_Window& w = Window(1, false);
-    w.Form->Project().Clear_Components();
-    w.Form->Open_Project_File(file);
-    QCoreApplication::processEvents();
+    w.Open(file);
     for (auto _ : state)
         w.Form->repaint();
-    w.Form->Project().Clear_Components();
-    w.Form->Show_Project();
+    w.Empty();
 }
 BENCHMARK(BM_Paint_Window)->Apply(Flat_Sizes)->Unit(benchmark::kMillisecond);
 
@@ -289,21 +293,16 @@ BENCHMARK(BM_Load)->Apply(Flat_Sizes)->Unit(benchmark::kMillisecond);
 
 // 计算全部构件 on the opened project: every component evaluated, the window settled.
 void BM_Caculate_All(benchmark::State& state) {
-    const int components = int(state.range(0));
-    const QString file = QString::fromStdU16String(Project_File(components).u16string());
+    const QString file = QString::fromStdU16String(Project_File(int(state.range(0))).u16string());
     Bench_Window& w = Window(1, false);
     for (auto _ : state) {
         state.PauseTiming();
-        w.Form->Project().Clear_Components();
-        w.Form->Open_Project_File(file);
-        QCoreApplication::processEvents();
+        w.Open(file);
         state.ResumeTiming();
         w.Form->ui->Caculate_All_Act->trigger();
         QCoreApplication::processEvents();
     }
-    // After the loop the clock has stopped.
-    w.Form->Project().Clear_Components();
-    w.Form->Show_Project();
+    w.Empty();
 }
 BENCHMARK(BM_Caculate_All)->Arg(10000)->ArgName("components")->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -50,6 +50,10 @@ struct History_Fixture {
         At(i).Area(0).Rebounds[0] = reading;
         History.Note_Edit(At(i), i, QStringLiteral("输入回弹值"), -1);
     }
+    void Tick(int i, bool ticked) {
+        At(i).Set_Checked(ticked);
+        Freshness.Batch_Touched(At(i));
+    }
     Rebound_Project Project;
     Result_Freshness Freshness;
     Edit_History History;
@@ -130,30 +134,10 @@ void Test_Edit_History::batch_figures_follow_ticks_edits_and_removals() {
         {"an edit of an unticked one", [](History_Fixture& f) { f.Type(2, 44); }, false},
         {"a reading of a ticked one", [](History_Fixture& f) { f.Type(1, 44); }, true},
         {"undone", [](History_Fixture& f) { f.History.Stack()->undo(); }, false},
-        {"unticked",
-         [](History_Fixture& f) {
-             f.At(0).Set_Checked(false);
-             f.Freshness.Batch_Touched(f.At(0));
-         },
-         true},
-        {"ticked again",
-         [](History_Fixture& f) {
-             f.At(0).Set_Checked(true);
-             f.Freshness.Batch_Touched(f.At(0));
-         },
-         false},
-        {"another ticked",
-         [](History_Fixture& f) {
-             f.At(2).Set_Checked(true);
-             f.Freshness.Batch_Touched(f.At(2));
-         },
-         true},
-        {"and unticked",
-         [](History_Fixture& f) {
-             f.At(2).Set_Checked(false);
-             f.Freshness.Batch_Touched(f.At(2));
-         },
-         false},
+        {"unticked", [](History_Fixture& f) { f.Tick(0, false); }, true},
+        {"ticked again", [](History_Fixture& f) { f.Tick(0, true); }, false},
+        {"another ticked", [](History_Fixture& f) { f.Tick(2, true); }, true},
+        {"and unticked", [](History_Fixture& f) { f.Tick(2, false); }, false},
         {"run again", [](History_Fixture& f) { f.Freshness.Batch_Ran(f.Project); }, false},
         {"the project shown again", [](History_Fixture& f) { f.Freshness.Keep_Only(f.Project); }, false},
         {"a ticked one removed",
