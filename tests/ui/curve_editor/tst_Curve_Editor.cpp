@@ -14,9 +14,9 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTemporaryDir>
+#include <QPointer>
 #include <QSignalSpy>
-#include <QTimer>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -30,21 +30,30 @@
 
 namespace {
 
-// Acts on the next modal dialog as soon as it shows; gives up after a few seconds so a dialog
-// that never comes fails the test instead of hanging it.
+const QString Modal_Waiter_Name = QStringLiteral("On_Modal waiter");
+
+// Acts on the next modal dialog once it is the focus window, and so Qt's active window. Acting on it
+// any sooner leaves its activation to arrive after it has closed: the closed dialog then stays the
+// active window and the editor's shortcuts go nowhere.
 void On_Modal(std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (dialog || ++*tries > 500) {
-            timer->stop();
-            timer->deleteLater();
-            if (dialog)
-                act(dialog);
-        }
+    auto* waiter = new QObject(qApp);
+    waiter->setObjectName(Modal_Waiter_Name);
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, waiter, [waiter, act](QWindow* window) {
+        QPointer<QWidget> dialog = QApplication::activeModalWidget();
+        if (!window || !dialog || dialog->windowHandle() != window)
+            return;
+        QObject::disconnect(qApp, nullptr, waiter, nullptr);
+        waiter->setParent(nullptr);
+        // Not from inside the focus change, which Qt is still reporting.
+        QMetaObject::invokeMethod(
+            waiter,
+            [waiter, act, dialog] {
+                waiter->deleteLater();
+                if (dialog)
+                    act(dialog);
+            },
+            Qt::QueuedConnection);
     });
-    timer->start(10);
 }
 
 void Confirm_Config(bool all_defaults) {
@@ -133,8 +142,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(Form));
     }
     void cleanup() {
+        // A dialog the test meant to answer and never saw fails this test, not a later one it opens.
+        const QList<QObject*> waiting =
+            qApp->findChildren<QObject*>(Modal_Waiter_Name, Qt::FindDirectChildrenOnly);
+        qDeleteAll(waiting);
         delete Form;
         delete Prompts;
+        QVERIFY2(waiting.isEmpty(), "a modal dialog the test meant to answer never became active");
     }
 
     void starts_with_the_window_of_the_editor() {
@@ -707,12 +721,17 @@ private slots:
                                                             : Form->Save_Strength_Curve_Act;
         QCOMPARE(action->shortcut(), QKeySequence(keys));
         QSignalSpy triggered(action, &QAction::triggered);
+        // Shortcuts go to QApplication's active window. qWaitForWindowActive(Form) is no wait for it:
+        // the window system's focus on one of the editor's own dialogs satisfies it too.
         Form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form));
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form));
+        Form->Curve_Grid->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form->Curve_Grid));
         if (action == Form->Create_Strength_Curve_Act)
             Confirm_Config(false);
-        QTest::keySequence(Form->Curve_Grid, QKeySequence(keys));
-        QTRY_COMPARE(triggered.count(), 1);
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence(keys));
+        // The shortcut acts while its key is delivered: there is nothing to wait for.
+        QCOMPARE(triggered.count(), 1);
     }
 
     void asks_before_losing_edits_data() {
