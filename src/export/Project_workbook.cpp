@@ -1,5 +1,6 @@
 #include "export/Project_workbook.h"
 
+#include "evaluation/Batch_evaluation.h"
 #include "evaluation/Component_evaluation.h"
 #include "evaluation/Result_text.h"
 #include "model/Labels.h"
@@ -332,7 +333,7 @@ bool Write_Batch(Sheet& sheet, const Workbook_Batch& b, const Formats& f) {
     sheet.Text(row, 0, "测区数");
     sheet.Integer(row++, 1, double(b.Areas));
     sheet.Text(row, 0, Label_Of("测强曲线："));
-    sheet.Gbk_Text(row++, 1, Curve_Name(b.Curve_File));
+    sheet.Gbk_Text(row++, 1, Batch_Curves_Text(b.Curve_Files));
     // The status strip's labels and texts.
     const struct {
         const char* Label;

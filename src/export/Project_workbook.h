@@ -11,7 +11,7 @@ class Rebound_Project;
 struct Workbook_Batch {
     std::size_t Components = 0;
     std::size_t Areas = 0;
-    std::string Curve_File;
+    std::vector<std::string> Curve_Files; // each curve the batch's components use
     std::string Strength_Avg;
     std::string Strength_Sd;
     std::string Strength_Min;

@@ -56,7 +56,7 @@ void TMain_Form::Use_Engine() {
             figures.Report = Batch_Report(result);
         figures.Areas = result.Areas;
         figures.Components = result.Components;
-        figures.Curve_File = result.Curve_File;
+        figures.Curve_Files = result.Curve_Files;
         return figures;
     };
 }
@@ -282,7 +282,7 @@ void TMain_Form::Group_Caculate_BtnClick() {
     Shown_Batch.emplace();
     Shown_Batch->Components = figures.Components;
     Shown_Batch->Areas = figures.Areas;
-    Shown_Batch->Curve_File = figures.Curve_File;
+    Shown_Batch->Curve_Files = figures.Curve_Files;
     Shown_Batch->Checks = figures.Warnings;
     Freshness->Batch_Ran(*Project_);
     Show_Stale();

@@ -45,7 +45,7 @@ struct Batch_Figures {
     std::optional<Batch_Report_Texts> Report; // what the component report carries
     std::size_t Areas = 0;      // areas the batch took
     std::size_t Components = 0; // ticked components that brought areas
-    std::string Curve_File;     // GBK, the first ticked component's curve
+    std::vector<std::string> Curve_Files; // GBK, each curve the batch used, in project order
 };
 
 // The main window: one project for the whole run, shown in the component panel, the component

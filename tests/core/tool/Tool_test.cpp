@@ -181,7 +181,7 @@ TEST(Tool, Evaluates_A_Component_File_With_The_Bundled_Curve) {
     Tool_Run batch = Tool(dir, "batch --home home --all beam.cmp");
     EXPECT_EQ(batch.status, 0) << batch.err;
     EXPECT_TRUE(Has(batch.err, "测区数不足5个, 是否计算？"));
-    EXPECT_TRUE(Has(batch.out, R"({"batch":{"areas":3,"message":null,"Curve_File":"统一2011.CUR",)"))
+    EXPECT_TRUE(Has(batch.out, R"({"batch":{"areas":3,"message":null,"Curve_Files":["统一2011.CUR"],)"))
         << batch.out;
     EXPECT_TRUE(Has(batch.out, R"("text":{"Group_Strength_Avg":"29.0","Group_Strength_Sd":"4.91",)"
                                R"("Group_Strength_Min":"23.3","Group_Strength_E":"23.3",)"

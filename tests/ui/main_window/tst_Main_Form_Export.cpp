@@ -180,7 +180,7 @@ void Test_Main_Form_Export::batch_sheet_follows_the_ticked_box() {
         figures.Components = 2;
         figures.Warnings = {Gbk("标准差超限，该批构件应全部按单个构件推定强度"),
                             Gbk("按批检测的抽检构件数不宜少于10个")};
-        figures.Curve_File = Gbk("统一2011.CUR");
+        figures.Curve_Files = {Gbk("统一2011.CUR")};
         return figures;
     };
     f.Form->ui->Group_Caculate_Btn->click();
