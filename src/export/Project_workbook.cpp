@@ -164,18 +164,10 @@ std::string Curve_Name(const std::string& curve_file) {
     return curve_file;
 }
 
-// A component that was never evaluated holds no results and no area values: its result cells
-// stay empty rather than showing "-.-" and "<10.0" for figures that were never computed.
+// A component never evaluated gets empty result cells rather than texts for figures that were
+// never computed.
 bool Evaluated(const R_Component& c) {
-    if (c.Strength_Avg != 0.0f || c.Strength_Sd != 0.0f || c.Strength_Min != 0.0f || c.Strength_E != 0.0f)
-        return true;
-    const unsigned areas = std::min(c.Areas_Number, R_Component::Max_Areas);
-    for (unsigned i = 0; i < areas; ++i) {
-        const R_Area& a = c.Area(i);
-        if (a.Rebound_Avg != 0.0f || a.Strength_Corrected != 0.0f)
-            return true;
-    }
-    return false;
+    return !Never_Evaluated(c);
 }
 
 bool Write_Info(Sheet& sheet, const Rebound_Project& p) {

@@ -1,6 +1,7 @@
 // The area grid of the main window: its rows, the reading entry and the three selectors.
 #include "ui/main_window/Main_Form_Unit.h"
 
+#include "evaluation/Component_evaluation.h"
 #include "evaluation/Result_text.h"
 #include "model/Labels.h"
 #include "prompts/Gbk_qt.h"
@@ -190,6 +191,8 @@ void TMain_Form::Show_Areas(R_Component& component) {
         for (int column = 1; column < Grid_Columns; ++column)
             grid->item(0, column)->setText(QString());
     const float core = component.Core_Strength_Corr;
+    const bool never = Never_Evaluated(component);
+    auto strength = [never](float value) { return never ? std::string("-.-") : Result_Text::Strength(value, false); };
     for (int a = 0; a < areas; ++a) {
         R_Area& area = component.Area(static_cast<unsigned>(a));
         auto set = [grid, a](int column, const std::string& gbk) { grid->item(a, column)->setText(Q(gbk)); };
@@ -203,10 +206,10 @@ void TMain_Form::Show_Areas(R_Component& component) {
         set(22, Result_Text::One_Decimal(area.Side_Corr, false));
         set(23, Result_Text::One_Decimal(area.Pump_Corr, false));
         area.Strength_Converted = area.Strength_Corrected - area.Pump_Corr;
-        set(24, Result_Text::Strength(area.Strength_Converted, false));
-        set(25, Result_Text::Strength(area.Strength_Corrected, false));
+        set(24, strength(area.Strength_Converted));
+        set(25, strength(area.Strength_Corrected));
         const float core_strength = area.Strength_Corrected * core;
-        set(26, Result_Text::Strength(core_strength, false));
+        set(26, strength(core_strength));
     }
 }
 

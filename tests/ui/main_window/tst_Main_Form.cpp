@@ -405,6 +405,15 @@ void Test_Main_Form::panel_nudges_and_grid_does_not() {
     f.Form->Show_Project();
     QCOMPARE(ui->Strength_Avg->text(), QStringLiteral("-.-"));
     QCOMPARE(ui->Strength_Sd->text(), QStringLiteral("-.-"));
+    // Never evaluated (every result and area value 0.0): nothing was computed, nothing "<10.0".
+    R_Component& fresh = f.Add_Component(2, 35);
+    f.Form->Show_Project();
+    f.Form->ui->Component_List->Select_Row(1);
+    QCOMPARE(f.Form->Cur_Component(), &fresh);
+    QCOMPARE(ui->Strength_Min->text(), QStringLiteral("-.-"));
+    QCOMPARE(ui->Strength_E->text(), QStringLiteral("-.-"));
+    for (int column : {24, 25, 26})
+        QCOMPARE(f.Cell(1, column), QStringLiteral("-.-"));
 }
 
 void Test_Main_Form::grid_rows_for_area_counts() {

@@ -166,6 +166,8 @@ void Report_Feed_Test::Value_Texts_data() {
     // 35.05 is held as 35.049999: reports show the stored value, no nudge.
     QTest::newRow("no nudge") << 35.05f << 2.345f << 35.05f << 35.05f << 35.05f << "35.0|2.35|35.0|35.0|35.0";
     QTest::newRow("limits") << 60.0f << 1.0f << 10.0f << 60.01f << 60.0f << "60.0|1.00|10.0|>60.0|60.0";
+    // Never evaluated: every result and area value 0.0, nothing computed to fall below 10.
+    QTest::newRow("never evaluated") << 0.0f << 0.0f << 0.0f << 0.0f << 0.0f << "-.-|-.-|-.-|-.-|-.-";
 }
 
 void Report_Feed_Test::Value_Texts() {
