@@ -145,6 +145,7 @@ void TMain_Form::Build_Grid() {
             Areas_GridSetEditText(column, row, text);
             Note_Component_Edit(QStringLiteral("输入回弹值"), -1);
         });
+    Grid_Delegate->Set_Closed_Handler([this](int column, int row) { Show_Stored_Reading(row - 1, column); });
     grid->setItemDelegate(Grid_Delegate);
     Deep_Selector = Make_Selector(&Labels::Depth, Labels::Depth_Count);
     Deep_Selector->setObjectName(QStringLiteral("Deep_Selector"));
@@ -219,6 +220,19 @@ void TMain_Form::Set_Cell_Text(int row, int column, const QString& text) {
     const QModelIndex open = Grid_Delegate->Editor_Index();
     if (open.isValid() && open.row() == row && open.column() == column)
         Grid_Delegate->Set_Editor_Text(text);
+}
+
+void TMain_Form::Show_Stored_Reading(int row, int column) {
+    // A refused or half-typed entry ("4044" at the last reading, a digit on a row without an area)
+    // would otherwise stay in the cell while the component holds something else.
+    if (column < 1 || column > 16)
+        return;
+    QTableWidgetItem* item = ui->Areas_Grid->item(row, column);
+    if (!item)
+        return;
+    const R_Component* c = Cur_Component();
+    const bool in_use = c && row >= 0 && row < static_cast<int>(std::min(c->Areas_Number, R_Component::Max_Areas));
+    item->setText(in_use ? QString::number(c->Area(static_cast<unsigned>(row)).Rebounds[column - 1]) : QString());
 }
 
 void TMain_Form::Queue_Move_To(int row, int column) {

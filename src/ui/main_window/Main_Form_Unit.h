@@ -201,6 +201,7 @@ private:
     void Blank_Views();
     void Set_Cell_Text(int row, int column, const QString& text);
     void Queue_Move_To(int row, int column);
+    void Show_Stored_Reading(int row, int column);
     void Place_Selector(QComboBox* selector, int row, int column, int index);
     void Store_Selector(QComboBox* selector, int column, uint8_t R_Area::*field, int index);
     void Show_Curve_Of(const R_Component& component);

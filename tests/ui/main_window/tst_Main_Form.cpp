@@ -208,6 +208,17 @@ void Test_Main_Form::sixteenth_reading_moves_to_next_row_or_stays() {
     QCOMPARE(int(c.Area(1).Rebounds[15]), 43);
     QCOMPARE(f.Grid()->currentRow(), 1);
     QCOMPARE(f.Grid()->currentColumn(), 16);
+    // Typing goes on where nothing follows ("4344", a lone digit): once the editor closes, each
+    // cell shows what the component holds.
+    f.Type("44");
+    QCOMPARE(f.Form->Grid_Delegate->Editor()->text(), QStringLiteral("4344"));
+    f.Grid()->setCurrentCell(0, 1);
+    QTRY_COMPARE(f.Cell(1, 16), QStringLiteral("43"));
+    QCOMPARE(int(c.Area(1).Rebounds[15]), 43);
+    f.Edit_Cell(0, 3);
+    f.Type("7");
+    f.Grid()->setCurrentCell(0, 1);
+    QTRY_COMPARE(f.Cell(0, 3), QStringLiteral("0"));
 }
 
 void Test_Main_Form::letter_restores_the_stored_reading() {
