@@ -253,6 +253,10 @@ void TMain_Form::Fill_Curve_List() {
     for (const QString& name : names)
         ui->Strength_Curve_Cb->addItem(name.left(std::max<qsizetype>(0, name.size() - 4)));
     ui->Strength_Curve_Cb->setCurrentIndex(0);
+    // The list read again (after the curve editor) shows the shown component's own curve: the
+    // first item would be stored by the next change of the selector.
+    if (const R_Component* c = Cur_Component())
+        Show_Curve_Of(*c);
 }
 
 void TMain_Form::Store_Project_Info() {

@@ -135,6 +135,14 @@ void Test_Main_Form::curve_selector_matches_exactly() {
     f.Form->Strength_Curve_CbSelect(local);
     QCOMPARE(c.Curve_File.str(), std::string("local.CUR"));
     QCOMPARE(c.Strength_E, 33.0f);
+    // The curve editor saves a curve that sorts first: the list read again still shows the
+    // component's own curve, which the next change of the selector would otherwise replace.
+    f.Prompts.Shown.clear();
+    f.Form->Modify_Strength_Curve_Hook = [&f] { std::ofstream(f.Home / "curve" / "0mine.CUR") << "x"; };
+    f.Form->Modify_Strength_Curve_ActExecute();
+    QCOMPARE(cb->itemText(0), QStringLiteral("0mine"));
+    QCOMPARE(cb->currentText(), QStringLiteral("local"));
+    QVERIFY(f.Prompts.Shown.isEmpty());
 }
 
 void Test_Main_Form::reading_entry_data() {
