@@ -103,7 +103,10 @@ int Run_Batch_Command(const Tool_Context& tool, const Tool_Args& args) {
         return Exit_Usage;
     }
     Rebound_Project project;
-    bool ok = Read_Input_Files(project, args.Positional, tool);
+    // A batch of part of the input would pass for the whole one.
+    if (!Read_Input_Files(project, args.Positional, tool))
+        return Exit_Failed;
+    bool ok = true;
     if (args.Has("--all")) {
         for (auto& c : project.Components)
             c->Set_Checked(true);
