@@ -208,12 +208,21 @@ bool Write_Info(Sheet& sheet, const Rebound_Project& p) {
     return sheet.Ok();
 }
 
-bool Write_Summary(Sheet& sheet, const Rebound_Project& p, const Formats& f) {
-    sheet.Header({"序号",       "构件名称",     "检测日期",     "生产日期",   "强度等级",   "泵送",
+const char* const Stale_Note = "（未重新计算）";
+
+bool Write_Summary(Sheet& sheet, const Rebound_Project& p, const Formats& f,
+                   const std::function<bool(const R_Component&)>& stale) {
+    bool any_stale = false;
+    if (stale)
+        for (int i = 0; i < p.Components_Number() && !any_stale; ++i)
+            any_stale = stale(*p.Get_Component(i));
+    std::vector<const char*> titles = {"序号",       "构件名称",     "检测日期",     "生产日期",   "强度等级",   "泵送",
                   "测区数",     "碳化深度",     "碳化深度均值", "强度平均值", "强度标准差", "强度最小值",
                   "强度推定值", "芯样强度修正", "测强曲线",     "检测依据",   "仪器型号",   "仪器编号",
-                  "测试人员",   "上岗证号",     "备注",         "选中"},
-                 2);
+                  "测试人员",   "上岗证号",     "备注",         "选中"};
+    if (any_stale)
+        titles.push_back("说明");
+    sheet.Header(titles, 2);
     lxw_row_t row = Header_Row + 1;
     for (int i = 0; i < p.Components_Number(); ++i, ++row) {
         const R_Component& c = *p.Get_Component(i);
@@ -242,6 +251,8 @@ bool Write_Summary(Sheet& sheet, const Rebound_Project& p, const Formats& f) {
         sheet.Gbk_Text(row, 19, c.Certificate_Serial.str());
         sheet.Gbk_Text(row, 20, c.Bak_Info.str());
         sheet.Text(row, 21, c.Get_Checked() ? "是" : "否");
+        if (any_stale && stale(c))
+            sheet.Text(row, 22, Stale_Note);
     }
     sheet.Fit_Columns();
     return sheet.Ok();
@@ -349,6 +360,10 @@ bool Write_Batch(Sheet& sheet, const Workbook_Batch& b, const Formats& f) {
         checks += (checks.empty() ? "" : Gbk("；")) + text;
     sheet.Text(row, 0, "批量评定说明");
     sheet.Gbk_Text(row++, 1, checks);
+    if (b.Stale) {
+        sheet.Text(row, 0, "说明");
+        sheet.Text(row++, 1, Stale_Note);
+    }
     sheet.Fit_Columns();
     return sheet.Ok();
 }
@@ -391,7 +406,7 @@ bool Write_Book(const fs::path& file, const Rebound_Project& project, const Work
     if (ok) {
         Sheet info_sheet(info, f);
         Sheet summary_sheet(summary, f);
-        ok = Write_Info(info_sheet, project) && Write_Summary(summary_sheet, project, f) &&
+        ok = Write_Info(info_sheet, project) && Write_Summary(summary_sheet, project, f, options.Stale) &&
              Write_Areas(book, project, f, options.Area_Rows_Per_Sheet);
     }
     if (ok && options.Batch) {

@@ -120,6 +120,10 @@ public:
     // True when the results shown no longer match the inputs they were computed from.
     bool Is_Stale(const R_Component& component) const;
     bool Batch_Is_Stale() const;
+    // Before printing or exporting: when a component to go out (the ticked ones, or `all`) or the
+    // batch figures are stale, asks whether to evaluate them first. False on 取消.
+    bool Settle_Stale_Results(bool all);
+    static const QString Stale_Question; // "有构件的数据已修改但尚未重新计算，是否先计算？"
     static const QString Stale_Tip; // "数据已修改，请重新计算"
 
     // The row of the component being shown and edited; invalid when none.

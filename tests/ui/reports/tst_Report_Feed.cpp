@@ -191,6 +191,13 @@ void Report_Feed_Test::Value_Texts() {
     QStringList got{f.Value("强度平均值"), f.Value("强度标准差"), f.Value("强度最小值"),
                     f.Value("强度推定值"), f.Value("修正后强度")};
     QCOMPARE(got.join('|'), expected);
+    // Results that no longer match their inputs carry the mark after each figure.
+    f.feed.Set_Stale([c](const R_Component& stale) { return &stale == c; });
+    f.feed.Set_Component(c);
+    f.feed.Reset_Counter();
+    f.Fetch(false);
+    for (const char* field : {"强度平均值", "强度标准差", "强度最小值", "强度推定值", "修正后强度", "平均回弹值"})
+        QVERIFY2(f.Value(field).endsWith(QStringLiteral("（未重新计算）")), field);
 }
 
 void Report_Feed_Test::Rebound_Text() {
