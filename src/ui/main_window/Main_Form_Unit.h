@@ -106,6 +106,10 @@ public:
     Areas_Grid_Delegate* Grid_Delegate = nullptr;
     QLabel* Batch_Warning_Lbl = nullptr; // status strip: the batch checks, red
     QLabel* Range_Warning_Lbl = nullptr; // panel: areas outside what the curve converts
+    QLabel* Gbk_Note_Lbl = nullptr;      // status strip: an entry refused, GBK cannot hold it
+    // A text field of the window or its dialogs refused what GBK cannot hold: the strip says so.
+    void Show_Gbk_Note(bool shown);
+    void Refuse_Non_Gbk_In(QWidget* form);
 
     // Daily use: the edit history, the recent projects, opening files given by the desktop.
     QUndoStack* Undo_Stack = nullptr;

@@ -2,11 +2,16 @@
 
 #include "reports/Report_Setting_Form_Unit.h"
 #include "ui/app/Guarded_application.h"
+#include "ui/dialogs/Project_Info_Form_Unit.h"
+#include "util/Gbk_codec.h"
 
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -54,6 +59,7 @@ private slots:
     void list_check_box_and_label();
     void renaming_updates_the_list_row();
     void core_factor_field();
+    void text_fields_refuse_what_gbk_cannot_hold();
     void panel_nudges_and_grid_does_not();
     void grid_rows_for_area_counts();
     void bad_date_is_reported_and_left_blank();
@@ -388,6 +394,57 @@ void Test_Main_Form::core_factor_field() {
         QCOMPARE(core->text(), QStringLiteral("1.0"));
         QCOMPARE(c.Core_Strength_Corr, 1.0f);
     }
+}
+
+namespace {
+
+// Key presses carrying any characters (QTest's key clicks take ASCII only); a surrogate pair
+// goes as one press, as a keyboard or an input method sends it.
+void Type_Text(QWidget* field, const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text.mid(i, n));
+        QCoreApplication::sendEvent(field, &press);
+        i += n - 1;
+    }
+}
+
+} // namespace
+
+void Test_Main_Form::text_fields_refuse_what_gbk_cannot_hold() {
+    Window_Fixture f;
+    R_Component& c = f.Add_Component(1);
+    f.Form->Show_Project();
+    auto* note = f.Form->findChild<QLabel*>(QStringLiteral("Gbk_Note_Lbl"));
+    QVERIFY(note && !note->isVisibleTo(f.Form));
+    // Typed: "ğ" and "😀" are refused as they come, "€" is GBK's 0x80.
+    Type_Text(f.Form->ui->Bak_Info, QStringLiteral("复测ğ€😀"));
+    QCOMPARE(f.Form->ui->Bak_Info->text(), QStringLiteral("复测€"));
+    QCOMPARE(c.Bak_Info.str(), Gbk("复测€"));
+    QVERIFY(note->isVisibleTo(f.Form));
+    QCOMPARE(note->text(), QStringLiteral("含有不能保存的字符"));
+    QTest::keyClicks(f.Form->ui->Bak_Info, QStringLiteral("1"));
+    QVERIFY(!note->isVisibleTo(f.Form));
+    // Pasted: the whole paste is refused.
+    QGuiApplication::clipboard()->setText(QStringLiteral("王ğ"));
+    f.Form->ui->Tester->setFocus();
+    QTest::keySequence(f.Form->ui->Tester, QKeySequence::Paste);
+    QCOMPARE(f.Form->ui->Tester->text(), QString::fromStdString(Gbk_To_Utf8(c.Tester.str())));
+    QVERIFY(note->isVisibleTo(f.Form));
+    // The project dialog's fields too, with the note on the window's strip beneath it.
+    QTest::keyClicks(f.Form->ui->Bak_Info, QStringLiteral("2"));
+    auto* name = f.Windows->Project_Info_Form()->findChild<QLineEdit*>(QStringLiteral("Project_Name"));
+    QVERIFY(name);
+    name->clear();
+    Type_Text(name, QStringLiteral("桥ğ"));
+    QCOMPARE(name->text(), QStringLiteral("桥"));
+    QVERIFY(note->isVisibleTo(f.Form));
+    // A message naming a file shows the name as the system spells it.
+    f.Prompts.Shown.clear();
+    const QString missing = QString::fromStdU16String((f.Home / "缺ğ.cmp").u16string());
+    f.Prompts.Open_Names << QStringList{missing};
+    f.Form->ui->Import_Data_From_Dev_Act->trigger();
+    QCOMPARE(f.Prompts.Shown, QStringList{QStringLiteral("构件文件[%1]打开失败！").arg(QDir::toNativeSeparators(missing))});
 }
 
 void Test_Main_Form::panel_nudges_and_grid_does_not() {
