@@ -163,8 +163,10 @@ std::string Batch_Curves_Text(const std::vector<std::string>& curve_files) {
     const std::string ext = ".CUR";
     std::string text;
     for (const std::string& file : curve_files) {
-        const bool cut = file.size() > ext.size() && file.compare(file.size() - ext.size(), ext.size(), ext) == 0;
-        text += (text.empty() ? std::string() : Gbk("、")) + (cut ? file.substr(0, file.size() - ext.size()) : file);
+        const bool cut =
+            file.size() > ext.size() && file.compare(file.size() - ext.size(), ext.size(), ext) == 0;
+        text += (text.empty() ? std::string() : Gbk("、")) +
+                (cut ? file.substr(0, file.size() - ext.size()) : file);
     }
     return text;
 }
@@ -272,8 +274,8 @@ Batch_Result Evaluate_Batch(Batch_Pool& pool, const Batch_Curve_Source& curves, 
         auto failed = engine.Caculate_Component(*curve);
         if (failed) {
             engine.Use_Record_Areas();
-            return Stopped(result, Is_Curve_Message(*failed) ? *failed
-                                                             : Component_Message(*part.Component, *failed));
+            return Stopped(result,
+                           Is_Curve_Message(*failed) ? *failed : Component_Message(*part.Component, *failed));
         }
         outside = outside || std::any_of(pool.Areas.begin() + std::ptrdiff_t(part.First),
                                          pool.Areas.begin() + std::ptrdiff_t(part.First + part.Count),

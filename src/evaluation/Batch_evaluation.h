@@ -108,7 +108,8 @@ Batch_Texts Batch_Status_Texts(std::size_t areas, float mean, float deviation, f
 
 // The curve a component's areas convert with, by its `Curve_File`; null with `message` (GBK)
 // when it cannot be had.
-using Batch_Curve_Source = std::function<const Strength_Curve2*(const std::string& curve_file, std::string& message)>;
+using Batch_Curve_Source =
+    std::function<const Strength_Curve2*(const std::string& curve_file, std::string& message)>;
 
 // The batch: every ticked component's areas converted as that component's own evaluation
 // converts them (its curve, its pumped tag, its depth style and depth checks); the statistics

@@ -216,10 +216,11 @@ bool Write_Summary(Sheet& sheet, const Rebound_Project& p, const Formats& f,
     if (stale)
         for (int i = 0; i < p.Components_Number() && !any_stale; ++i)
             any_stale = stale(*p.Get_Component(i));
-    std::vector<const char*> titles = {"序号",       "构件名称",     "检测日期",     "生产日期",   "强度等级",   "泵送",
-                  "测区数",     "碳化深度",     "碳化深度均值", "强度平均值", "强度标准差", "强度最小值",
-                  "强度推定值", "芯样强度修正", "测强曲线",     "检测依据",   "仪器型号",   "仪器编号",
-                  "测试人员",   "上岗证号",     "备注",         "选中"};
+    std::vector<const char*> titles = {"序号",       "构件名称",   "检测日期",   "生产日期",     "强度等级",
+                                       "泵送",       "测区数",     "碳化深度",   "碳化深度均值", "强度平均值",
+                                       "强度标准差", "强度最小值", "强度推定值", "芯样强度修正", "测强曲线",
+                                       "检测依据",   "仪器型号",   "仪器编号",   "测试人员",     "上岗证号",
+                                       "备注",       "选中"};
     if (any_stale)
         titles.push_back("说明");
     sheet.Header(titles, 2);

@@ -214,7 +214,8 @@ bool Rebound_Project::Load(const std::filesystem::path& path) {
 }
 
 const std::array<S_String Rebound_Project::*, 21>& Rebound_Project::Detail_Texts() {
-    static const std::array<S_String Rebound_Project::*, 21> texts = {&Rebound_Project::Project_Name,
+    static const std::array<S_String Rebound_Project::*, 21> texts = {
+        &Rebound_Project::Project_Name,
         &Rebound_Project::Project_Address,
         &Rebound_Project::Constructor,
         &Rebound_Project::Construction_Date,

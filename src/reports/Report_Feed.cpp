@@ -5,8 +5,8 @@
 #include "model/Labels.h"
 #include "model/Rebound_project.h"
 #include "prompts/Gbk_qt.h"
-#include "util/Gbk_codec.h"
 #include "reports/Report_Field.h"
+#include "util/Gbk_codec.h"
 
 #include <algorithm>
 

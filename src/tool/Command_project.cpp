@@ -153,8 +153,7 @@ int Run_Import(const Tool_Context& tool, const Tool_Args& args) {
     }
     bool ok = true;
     std::error_code ec;
-    if (project.Components_Number() > 0 && fs::exists(Path_From_Arg(out), ec) &&
-               !args.Has("--force")) {
+    if (project.Components_Number() > 0 && fs::exists(Path_From_Arg(out), ec) && !args.Has("--force")) {
         tool.Error("import: '" + out + "' exists; add --force to replace it");
         ok = false;
     } else if (!Save_Project(tool, project, out)) {

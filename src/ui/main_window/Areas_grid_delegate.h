@@ -21,7 +21,9 @@ public:
     void Set_Edit_Handler(Edit_Handler handler) { On_Edit = std::move(handler); }
     // Called once an editor has closed and its text was reported: the cell then shows what was
     // stored, not a text the handler refused.
-    void Set_Closed_Handler(std::function<void(int column, int row)> handler) { On_Closed = std::move(handler); }
+    void Set_Closed_Handler(std::function<void(int column, int row)> handler) {
+        On_Closed = std::move(handler);
+    }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;

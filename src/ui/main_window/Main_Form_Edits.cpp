@@ -281,7 +281,8 @@ bool TMain_Form::Settle_Stale_Results(bool all) {
     for (int position : stale) {
         R_Component& component = *Project_->Get_Component(position);
         if (auto message = Evaluate_Component(component, curves, Engine())) {
-            const QString name = component.Name.empty() ? QString::number(position + 1) : Qt_From_Gbk(component.Name.str());
+            const QString name =
+                component.Name.empty() ? QString::number(position + 1) : Qt_From_Gbk(component.Name.str());
             messages << QStringLiteral("构件[%1]：%2").arg(name, Qt_From_Gbk(*message));
             continue;
         }

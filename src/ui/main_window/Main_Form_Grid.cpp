@@ -193,7 +193,9 @@ void TMain_Form::Show_Areas(R_Component& component) {
             grid->item(0, column)->setText(QString());
     const float core = component.Core_Strength_Corr;
     const bool never = Never_Evaluated(component);
-    auto strength = [never](float value) { return never ? std::string("-.-") : Result_Text::Strength(value, false); };
+    auto strength = [never](float value) {
+        return never ? std::string("-.-") : Result_Text::Strength(value, false);
+    };
     for (int a = 0; a < areas; ++a) {
         R_Area& area = component.Area(static_cast<unsigned>(a));
         auto set = [grid, a](int column, const std::string& gbk) { grid->item(a, column)->setText(Q(gbk)); };
@@ -231,8 +233,10 @@ void TMain_Form::Show_Stored_Reading(int row, int column) {
     if (!item)
         return;
     const R_Component* c = Cur_Component();
-    const bool in_use = c && row >= 0 && row < static_cast<int>(std::min(c->Areas_Number, R_Component::Max_Areas));
-    item->setText(in_use ? QString::number(c->Area(static_cast<unsigned>(row)).Rebounds[column - 1]) : QString());
+    const bool in_use =
+        c && row >= 0 && row < static_cast<int>(std::min(c->Areas_Number, R_Component::Max_Areas));
+    item->setText(in_use ? QString::number(c->Area(static_cast<unsigned>(row)).Rebounds[column - 1])
+                         : QString());
 }
 
 void TMain_Form::Queue_Move_To(int row, int column) {

@@ -19,8 +19,8 @@
 #include "ui_Main_Form_Unit.h"
 #include "util/S_trace.h"
 
-#include <QCloseEvent>
 #include <QAbstractSpinBox>
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QShowEvent>

@@ -2,9 +2,9 @@
 #include "ui/main_window/Main_Form_Unit.h"
 
 #include "config/Rebound_tester_config.h"
+#include "evaluation/Component_evaluation.h"
 #include "evaluation/Curve_loading.h"
 #include "evaluation/Curve_range.h"
-#include "evaluation/Component_evaluation.h"
 #include "evaluation/Result_text.h"
 #include "model/Labels.h"
 #include "ui/dialogs/Date_edit_text.h"

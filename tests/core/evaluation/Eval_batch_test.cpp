@@ -362,10 +362,11 @@ TEST(Eval_Batch_Run, Each_Component_Converts_With_Its_Own_Pumped_Tag_And_Curve) 
         R_Component& first = Add(project, {30, 31, 32, 33, 34}, true);
         first.Curve_File = "A.CUR";
         first.Strength_Grade = 3;
-        R_Component& second = Add(project, {c.second_pumped ? 40 : 30, c.second_pumped ? 41 : 31,
-                                            c.second_pumped ? 42 : 32, c.second_pumped ? 43 : 33,
-                                            c.second_pumped ? 44 : 34},
-                                  true);
+        R_Component& second =
+            Add(project,
+                {c.second_pumped ? 40 : 30, c.second_pumped ? 41 : 31, c.second_pumped ? 42 : 32,
+                 c.second_pumped ? 43 : 33, c.second_pumped ? 44 : 34},
+                true);
         second.Curve_File = c.second_curve;
         second.Pump_Tag = c.second_pumped;
         second.Strength_Grade = 6;

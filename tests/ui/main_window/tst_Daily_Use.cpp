@@ -397,9 +397,9 @@ void Test_Daily_Use::stale_results_turn_grey_and_back_data() {
     QTest::addColumn<int>("which");
     QTest::addColumn<bool>("stale");
     const std::pair<const char*, bool> rows[] = {
-        {"reading", true},     {"angle code", true}, {"depth code", true}, {"core factor", true},
-        {"pump", true},        {"depth mode", true}, {"curve", true},      {"add area", true},   {"remove area", true},
-        {"name typed", false}, {"tick", false}};
+        {"reading", true},     {"angle code", true},  {"depth code", true}, {"core factor", true},
+        {"pump", true},        {"depth mode", true},  {"curve", true},      {"add area", true},
+        {"remove area", true}, {"name typed", false}, {"tick", false}};
     for (const auto& [name, stale] : rows) {
         int which = -1;
         for (std::size_t i = 0; i < Edit_Cases().size(); ++i)

@@ -444,7 +444,8 @@ void Test_Main_Form::text_fields_refuse_what_gbk_cannot_hold() {
     const QString missing = QString::fromStdU16String((f.Home / "缺ğ.cmp").u16string());
     f.Prompts.Open_Names << QStringList{missing};
     f.Form->ui->Import_Data_From_Dev_Act->trigger();
-    QCOMPARE(f.Prompts.Shown, QStringList{QStringLiteral("构件文件[%1]打开失败！").arg(QDir::toNativeSeparators(missing))});
+    QCOMPARE(f.Prompts.Shown,
+             QStringList{QStringLiteral("构件文件[%1]打开失败！").arg(QDir::toNativeSeparators(missing))});
 }
 
 void Test_Main_Form::panel_nudges_and_grid_does_not() {

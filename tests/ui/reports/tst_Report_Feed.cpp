@@ -196,7 +196,8 @@ void Report_Feed_Test::Value_Texts() {
     f.feed.Set_Component(c);
     f.feed.Reset_Counter();
     f.Fetch(false);
-    for (const char* field : {"强度平均值", "强度标准差", "强度最小值", "强度推定值", "修正后强度", "平均回弹值"})
+    for (const char* field :
+         {"强度平均值", "强度标准差", "强度最小值", "强度推定值", "修正后强度", "平均回弹值"})
         QVERIFY2(f.Value(field).endsWith(QStringLiteral("（未重新计算）")), field);
 }
 
