@@ -82,7 +82,10 @@ TReport_Print_Preview* Application_Windows::Report_Print_Preview() {
 }
 
 TStrength_Curve_Config_Form* Application_Windows::Strength_Curve_Config_Form() {
-    return Made_Once(Curve_Config_, Main_Form.get());
+    // The curve's name is kept as GBK: what GBK lacks is refused where it is typed.
+    if (!Curve_Config_)
+        Main_Form->Refuse_Non_Gbk_In(Made_Once(Curve_Config_, Main_Form.get()));
+    return Curve_Config_.get();
 }
 
 TModify_Strength_Curve_Form* Application_Windows::Modify_Strength_Curve_Form() {

@@ -2,6 +2,7 @@
 
 #include "reports/Report_Setting_Form_Unit.h"
 #include "ui/app/Guarded_application.h"
+#include "ui/curve_editor/Strength_Curve_Config_Form_Unit.h"
 #include "ui/dialogs/Project_Info_Form_Unit.h"
 #include "util/Gbk_codec.h"
 
@@ -439,6 +440,13 @@ void Test_Main_Form::text_fields_refuse_what_gbk_cannot_hold() {
     Type_Text(name, QStringLiteral("桥ğ"));
     QCOMPARE(name->text(), QStringLiteral("桥"));
     QVERIFY(note->isVisibleTo(f.Form));
+    // And a curve's name, kept as GBK in its file.
+    auto* curve_name =
+        f.Windows->Strength_Curve_Config_Form()->findChild<QLineEdit*>(QStringLiteral("Curve_Name"));
+    QVERIFY(curve_name);
+    curve_name->clear();
+    Type_Text(curve_name, QStringLiteral("曲😀"));
+    QCOMPARE(curve_name->text(), QStringLiteral("曲"));
     // A message naming a file shows the name as the system spells it.
     f.Prompts.Shown.clear();
     const QString missing = QString::fromStdU16String((f.Home / "缺ğ.cmp").u16string());
