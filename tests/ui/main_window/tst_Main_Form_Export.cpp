@@ -206,6 +206,17 @@ void Test_Main_Form_Export::batch_sheet_follows_the_ticked_box() {
     QCOMPARE(
         figures["批量评定说明"].toString(),
         QStringLiteral("标准差超限，该批构件应全部按单个构件推定强度；按批检测的抽检构件数不宜少于10个"));
+    QVERIFY(!figures.contains("说明"));
+    // A tick taken away leaves the figures stale: told to go on, the sheet says so.
+    f.Form->ui->Component_List->Set_Check_State(1, Qt::Unchecked);
+    f.Prompts.Shown.clear();
+    f.Prompts.Answers << Answer::No << Answer::Yes; // go on as they are; replace the file
+    f.Prompts.Save_Names << file;
+    f.Form->Export_Xlsx_ActExecute();
+    QCOMPARE(f.Prompts.Shown.value(0), TMain_Form::Stale_Question);
+    for (const QJsonValue& row : Read_Workbook(file)["批量评定"].toArray())
+        figures[row.toArray()[0].toString()] = row.toArray()[1];
+    QCOMPARE(figures["说明"].toString(), QStringLiteral("（未重新计算）"));
     // Clearing the box drops the sheet.
     f.Form->ui->Group_Caculate_Btn->click();
     f.Prompts.Save_Names << file;
