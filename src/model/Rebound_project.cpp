@@ -151,10 +151,6 @@ template <class Source> bool Rebound_Project::Read_From(Source& in) {
         if (!ok)
             return false;
     }
-    // A file of nothing but zeros reads as a project without details or components: it is a
-    // blank or wiped file, not a project anybody saved.
-    if (count == 0 && Architecture_Type == 0 && All_Details_Empty())
-        return false;
     return Read_Extension(in, first);
 }
 
@@ -206,7 +202,12 @@ bool Rebound_Project::Load(const std::filesystem::path& path) {
         // whole file beside the components made of it.
         File_Window window(in);
         File_Source source(window);
-        return Read_From(source);
+        const std::size_t before = Components.size();
+        if (!Read_From(source))
+            return false;
+        // A file of nothing but zeros reads as a project without details or components: it is a
+        // blank or wiped file, not a project anybody saved.
+        return !(Components.size() == before && Architecture_Type == 0 && All_Details_Empty());
     } catch (...) {
         S_trace("project load failed with an exception");
         return false;

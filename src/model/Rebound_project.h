@@ -41,7 +41,9 @@ public:
     int Checked_Number() const;
 
     // The project file. Load appends the file's components and replaces the details; a failed
-    // Load keeps what was read. Save never leaves a damaged file in place of the previous one.
+    // Load keeps what was read. Bytes after the last component other than one extension block,
+    // or a file of nothing but zeros, make the file damaged. Save never leaves a damaged file in
+    // place of the previous one.
     bool Load(const std::filesystem::path& path);
     // What a successful Load into a fresh project brings: its details replace these and its
     // components move to the end of this list. Commands load into a fresh project and take it
