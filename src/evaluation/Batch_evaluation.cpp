@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -157,6 +159,34 @@ Batch_Texts Batch_Status_Texts(std::size_t areas, float mean, float deviation, f
     return t;
 }
 
+std::string Batch_Curves_Text(const std::vector<std::string>& curve_files) {
+    const std::string ext = ".CUR";
+    std::string text;
+    for (const std::string& file : curve_files) {
+        const bool cut =
+            file.size() > ext.size() && file.compare(file.size() - ext.size(), ext.size(), ext) == 0;
+        text += (text.empty() ? std::string() : Gbk("、")) +
+                (cut ? file.substr(0, file.size() - ext.size()) : file);
+    }
+    return text;
+}
+
+namespace {
+
+std::vector<std::string> Curve_Files_Of(const Batch_Pool& pool) {
+    std::vector<std::string> files;
+    for (const Batch_Pool::Part& part : pool.Parts) {
+        const std::string& file = part.Component->Curve_File.str();
+        if (std::find(files.begin(), files.end(), file) == files.end())
+            files.push_back(file);
+    }
+    if (files.empty() && pool.First)
+        files.push_back(pool.First->Curve_File.str());
+    return files;
+}
+
+} // namespace
+
 Batch_Result Run_Batch(const Rebound_Project& project, const std::filesystem::path& curve_dir,
                        const std::function<bool(const std::string& question)>& ask, Caculate2& engine,
                        Strength_Curve2& curve) {
@@ -172,50 +202,101 @@ Batch_Result Run_Batch(const Rebound_Project& project, const std::filesystem::pa
         return Stopped(result, Gbk("没有有效的测区数据，或者测试数据少于2条！"));
     result.Areas = pool.Areas.size();
     result.Components = pool.Parts.size();
-    result.Curve_File = pool.First->Curve_File.str();
+    result.Curve_Files = Curve_Files_Of(pool);
     if (pool.Areas.size() < Small_Batch && !(ask && ask(Gbk("测区数不足5个, 是否计算？")))) {
         result.Outcome = Batch_Outcome::Declined;
         return result;
     }
-    std::filesystem::path path;
-    switch (Load_Curve_File(curve_dir, result.Curve_File, curve, path)) {
-    case Curve_Load::Open_Failed:
-        return Stopped(result, Curve_Open_Message(path));
-    case Curve_Load::Read_Failed:
-        return Stopped(result, Gbk("测强曲线读取失败！"));
-    case Curve_Load::Ok:
-        break;
-    }
-    return Evaluate_Batch(pool, curve, engine);
+    // Each curve is read once, the first into the caller's curve; a batch of components without
+    // areas still reads the first ticked component's, as a batch always did.
+    std::vector<std::pair<std::string, std::unique_ptr<Strength_Curve2>>> read;
+    bool first_read = false;
+    std::string first_name;
+    auto curves = [&](const std::string& name, std::string& message) -> const Strength_Curve2* {
+        if (first_read && name == first_name)
+            return &curve;
+        for (const auto& [file, held] : read)
+            if (file == name)
+                return held.get();
+        Strength_Curve2* into = &curve;
+        if (first_read) {
+            read.emplace_back(name, std::make_unique<Strength_Curve2>());
+            into = read.back().second.get();
+        }
+        std::filesystem::path path;
+        switch (Load_Curve_File(curve_dir, name, *into, path)) {
+        case Curve_Load::Open_Failed:
+            message = Curve_Open_Message(path);
+            return nullptr;
+        case Curve_Load::Read_Failed:
+            message = Gbk("测强曲线读取失败！");
+            return nullptr;
+        case Curve_Load::Ok:
+            break;
+        }
+        if (!first_read) {
+            first_read = true;
+            first_name = name;
+        }
+        return into;
+    };
+    std::string message;
+    if (!curves(result.Curve_Files.front(), message))
+        return Stopped(result, message);
+    return Evaluate_Batch(pool, curves, engine);
 }
 
 Batch_Result Evaluate_Batch(Batch_Pool& pool, const Strength_Curve2& curve, Caculate2& engine) {
+    return Evaluate_Batch(
+        pool, [&curve](const std::string&, std::string&) { return &curve; }, engine);
+}
+
+Batch_Result Evaluate_Batch(Batch_Pool& pool, const Batch_Curve_Source& curves, Caculate2& engine) {
     Batch_Result result;
     if (!pool.First)
         return Stopped(result, Gbk("没有有效的测区数据，或者测试数据少于2条！"));
     const R_Component& first = *pool.First;
     result.Areas = pool.Areas.size();
     result.Components = pool.Parts.size();
-    result.Curve_File = first.Curve_File.str();
-    // The head carries the batch's settings (curve name, pumped tag); each component's run only
-    // puts in its own depth style.
-    first.To_Record(engine.Record);
+    result.Curve_Files = Curve_Files_Of(pool);
+    bool outside = false;
+    // Each component's run converts its areas by its own head (curve name, pumped tag, depth
+    // style); pooling them under the first one's would convert a pumped beam as not pumped.
     for (const Batch_Pool::Part& part : pool.Parts) {
-        engine.Record.Depth_Input_Style = static_cast<uint8_t>(part.Component->Depth_Input_Style & 0xff);
-        engine.Use_Areas(pool.Areas.data() + part.First, part.Count);
-        auto message = engine.Caculate_Component(curve);
-        if (message) {
+        std::string message;
+        const Strength_Curve2* curve = curves(part.Component->Curve_File.str(), message);
+        if (!curve) {
             engine.Use_Record_Areas();
-            return Stopped(result, Is_Curve_Message(*message) ? *message
-                                                              : Component_Message(*part.Component, *message));
+            return Stopped(result, message);
         }
+        part.Component->Head_To_Record(engine.Record);
+        engine.Use_Areas(pool.Areas.data() + part.First, part.Count);
+        auto failed = engine.Caculate_Component(*curve);
+        if (failed) {
+            engine.Use_Record_Areas();
+            return Stopped(result,
+                           Is_Curve_Message(*failed) ? *failed : Component_Message(*part.Component, *failed));
+        }
+        outside = outside || std::any_of(pool.Areas.begin() + std::ptrdiff_t(part.First),
+                                         pool.Areas.begin() + std::ptrdiff_t(part.First + part.Count),
+                                         [curve](const _TESTAREA& a) {
+                                             return Curve_Range::Outside(a, curve->Strength_Table);
+                                         });
     }
+    // The grade, like the head of the record, is the first ticked component's.
+    first.Head_To_Record(engine.Record);
     engine.Use_Areas(pool.Areas.data(), pool.Areas.size());
     if (pool.Areas.empty()) {
         // Ticked components without areas: the engine's own word for an empty set.
-        auto message = engine.Caculate_Component(curve);
+        std::string message;
+        const Strength_Curve2* curve = curves(first.Curve_File.str(), message);
+        if (!curve) {
+            engine.Use_Record_Areas();
+            return Stopped(result, message);
+        }
+        auto failed = engine.Caculate_Component(*curve);
         engine.Use_Record_Areas();
-        return Stopped(result, message.value_or(Gbk("无测区数据")));
+        return Stopped(result, failed.value_or(Gbk("无测区数据")));
     }
     engine.Caculate_Statistics();
     engine.Use_Record_Areas();
@@ -229,9 +310,6 @@ Batch_Result Evaluate_Batch(Batch_Pool& pool, const Strength_Curve2& curve, Cacu
     result.Strength_Grade = r.Strength_Grade == 255 ? 0 : r.Strength_Grade;
     result.Texts = Batch_Status_Texts(result.Areas, result.Strength_Avg, result.Strength_Sd,
                                       result.Strength_Min, result.Strength_E, result.Strength_Grade);
-    const bool outside = std::any_of(pool.Areas.begin(), pool.Areas.end(), [&curve](const _TESTAREA& a) {
-        return Curve_Range::Outside(a, curve.Strength_Table);
-    });
     result.Checks = Check_Batch(result.Strength_Avg, result.Strength_Sd, result.Components, outside);
     return result;
 }

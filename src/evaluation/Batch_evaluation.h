@@ -54,7 +54,9 @@ struct Batch_Result {
     std::optional<std::string> Message;
     std::size_t Areas = 0;
     std::size_t Components = 0; // ticked components that brought areas
-    std::string Curve_File;
+    // The curves the areas were converted with, each once, in project order (the first ticked
+    // component's alone when none brought areas).
+    std::vector<std::string> Curve_Files;
     float Strength_Avg = 0.0f;
     float Strength_Sd = 0.0f;
     float Strength_Min = 0.0f;
@@ -104,13 +106,25 @@ std::string Batch_Hint_Text(const Rebound_Project& project);
 Batch_Texts Batch_Status_Texts(std::size_t areas, float mean, float deviation, float minimum, float estimate,
                                int32_t grade, bool nudged = true);
 
+// The curve a component's areas convert with, by its `Curve_File`; null with `message` (GBK)
+// when it cannot be had.
+using Batch_Curve_Source =
+    std::function<const Strength_Curve2*(const std::string& curve_file, std::string& message)>;
+
 // The batch: every ticked component's areas converted as that component's own evaluation
-// converts them (its depth style and depth checks), with the first ticked component's curve and
-// pumped tag; the statistics then run over all pooled strengths. No component changes. A
-// component's failing depth check stops the batch with "构件[name]：" before its message. `ask`
-// answers the question (GBK) put when the batch holds fewer than 5 areas.
+// converts them (its curve, its pumped tag, its depth style and depth checks); the statistics
+// then run once over all pooled strengths, and the grade is the first ticked component's. No
+// component changes. A component's failing depth check stops the batch with "构件[name]："
+// before its message. `ask` answers the question (GBK) put when the batch holds fewer than 5
+// areas. `curve` receives the first curve read.
 Batch_Result Run_Batch(const Rebound_Project& project, const std::filesystem::path& curve_dir,
                        const std::function<bool(const std::string& question)>& ask, Caculate2& engine,
                        Strength_Curve2& curve);
-// The evaluation step of the batch, on the pooled areas with the batch curve already read.
+// The evaluation step of the batch, on the pooled areas, each component's curve from `curves`.
+Batch_Result Evaluate_Batch(Batch_Pool& pool, const Batch_Curve_Source& curves, Caculate2& engine);
+// The same with one curve read already for every component (each still by its own pumped tag
+// and curve name, which chooses the pumped formula).
 Batch_Result Evaluate_Batch(Batch_Pool& pool, const Strength_Curve2& curve, Caculate2& engine);
+// The curve names of a batch's components as the curve selector lists them (without ".CUR"),
+// "、" between them (GBK).
+std::string Batch_Curves_Text(const std::vector<std::string>& curve_files);

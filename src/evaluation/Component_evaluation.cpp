@@ -7,12 +7,28 @@
 #include "model/R_component.h"
 #include "util/Gbk_codec.h"
 
+bool Never_Evaluated(const R_Component& c) {
+    if (c.Strength_Avg != 0.0f || c.Strength_Sd != 0.0f || c.Strength_Min != 0.0f || c.Strength_E != 0.0f)
+        return false;
+    const unsigned areas = c.Areas_Number < R_Component::Max_Areas ? c.Areas_Number : R_Component::Max_Areas;
+    for (unsigned i = 0; i < areas; ++i) {
+        const R_Area& a = c.Area(i);
+        if (a.Rebound_Avg != 0.0f || a.Strength_Corrected != 0.0f)
+            return false;
+    }
+    return true;
+}
+
+std::string Strength_Text_Of(const R_Component& component, float value, bool nudged) {
+    return Never_Evaluated(component) ? std::string("-.-") : Result_Text::Strength(value, nudged);
+}
+
 Component_Texts Component_Panel_Texts(const R_Component& c) {
     Component_Texts t;
     t.Strength_Avg = Result_Text::Mean(c.Strength_Avg, true);
     t.Strength_Sd = Result_Text::Deviation(c.Strength_Sd, true);
-    t.Strength_Min = Result_Text::Strength(c.Strength_Min, true);
-    t.Strength_E = Result_Text::Strength(c.Strength_E, true);
+    t.Strength_Min = Strength_Text_Of(c, c.Strength_Min, true);
+    t.Strength_E = Strength_Text_Of(c, c.Strength_E, true);
     t.Depth_Avg = c.Depth_Avg_Text();
     t.Core_Strength_Corr = Result_Text::One_Decimal(c.Core_Strength_Corr, true);
     t.Areas_Number = Result_Text::Count(long(c.Areas_Number));

@@ -23,6 +23,12 @@ struct Component_Texts {
 
 Component_Texts Component_Panel_Texts(const R_Component& component);
 
+// A component never evaluated holds no results and no area values (all 0.0). Its strengths were
+// never computed: they show "-.-", not "<10.0", which would read as concrete below C10.
+bool Never_Evaluated(const R_Component& component);
+// A strength of a component by the strength text rule, or "-.-" when it was never evaluated.
+std::string Strength_Text_Of(const R_Component& component, float value, bool nudged);
+
 // Evaluates one component as the calculate command does: reads its curve from `curve_dir` into
 // `curve`, runs the engine on its areas and takes the results back, keeping its name, dates,
 // instrument fields and curve name. Returns the message (GBK) of an evaluation that stopped;

@@ -1,5 +1,6 @@
 #include "export/Project_workbook.h"
 
+#include "evaluation/Batch_evaluation.h"
 #include "evaluation/Component_evaluation.h"
 #include "evaluation/Result_text.h"
 #include "model/Labels.h"
@@ -163,18 +164,10 @@ std::string Curve_Name(const std::string& curve_file) {
     return curve_file;
 }
 
-// A component that was never evaluated holds no results and no area values: its result cells
-// stay empty rather than showing "-.-" and "<10.0" for figures that were never computed.
+// A component never evaluated gets empty result cells rather than texts for figures that were
+// never computed.
 bool Evaluated(const R_Component& c) {
-    if (c.Strength_Avg != 0.0f || c.Strength_Sd != 0.0f || c.Strength_Min != 0.0f || c.Strength_E != 0.0f)
-        return true;
-    const unsigned areas = std::min(c.Areas_Number, R_Component::Max_Areas);
-    for (unsigned i = 0; i < areas; ++i) {
-        const R_Area& a = c.Area(i);
-        if (a.Rebound_Avg != 0.0f || a.Strength_Corrected != 0.0f)
-            return true;
-    }
-    return false;
+    return !Never_Evaluated(c);
 }
 
 bool Write_Info(Sheet& sheet, const Rebound_Project& p) {
@@ -215,12 +208,22 @@ bool Write_Info(Sheet& sheet, const Rebound_Project& p) {
     return sheet.Ok();
 }
 
-bool Write_Summary(Sheet& sheet, const Rebound_Project& p, const Formats& f) {
-    sheet.Header({"序号",       "构件名称",     "检测日期",     "生产日期",   "强度等级",   "泵送",
-                  "测区数",     "碳化深度",     "碳化深度均值", "强度平均值", "强度标准差", "强度最小值",
-                  "强度推定值", "芯样强度修正", "测强曲线",     "检测依据",   "仪器型号",   "仪器编号",
-                  "测试人员",   "上岗证号",     "备注",         "选中"},
-                 2);
+const char* const Stale_Note = "（未重新计算）";
+
+bool Write_Summary(Sheet& sheet, const Rebound_Project& p, const Formats& f,
+                   const std::function<bool(const R_Component&)>& stale) {
+    bool any_stale = false;
+    if (stale)
+        for (int i = 0; i < p.Components_Number() && !any_stale; ++i)
+            any_stale = stale(*p.Get_Component(i));
+    std::vector<const char*> titles = {"序号",       "构件名称",   "检测日期",   "生产日期",     "强度等级",
+                                       "泵送",       "测区数",     "碳化深度",   "碳化深度均值", "强度平均值",
+                                       "强度标准差", "强度最小值", "强度推定值", "芯样强度修正", "测强曲线",
+                                       "检测依据",   "仪器型号",   "仪器编号",   "测试人员",     "上岗证号",
+                                       "备注",       "选中"};
+    if (any_stale)
+        titles.push_back("说明");
+    sheet.Header(titles, 2);
     lxw_row_t row = Header_Row + 1;
     for (int i = 0; i < p.Components_Number(); ++i, ++row) {
         const R_Component& c = *p.Get_Component(i);
@@ -249,6 +252,8 @@ bool Write_Summary(Sheet& sheet, const Rebound_Project& p, const Formats& f) {
         sheet.Gbk_Text(row, 19, c.Certificate_Serial.str());
         sheet.Gbk_Text(row, 20, c.Bak_Info.str());
         sheet.Text(row, 21, c.Get_Checked() ? "是" : "否");
+        if (any_stale && stale(c))
+            sheet.Text(row, 22, Stale_Note);
     }
     sheet.Fit_Columns();
     return sheet.Ok();
@@ -332,7 +337,7 @@ bool Write_Batch(Sheet& sheet, const Workbook_Batch& b, const Formats& f) {
     sheet.Text(row, 0, "测区数");
     sheet.Integer(row++, 1, double(b.Areas));
     sheet.Text(row, 0, Label_Of("测强曲线："));
-    sheet.Gbk_Text(row++, 1, Curve_Name(b.Curve_File));
+    sheet.Gbk_Text(row++, 1, Batch_Curves_Text(b.Curve_Files));
     // The status strip's labels and texts.
     const struct {
         const char* Label;
@@ -356,6 +361,10 @@ bool Write_Batch(Sheet& sheet, const Workbook_Batch& b, const Formats& f) {
         checks += (checks.empty() ? "" : Gbk("；")) + text;
     sheet.Text(row, 0, "批量评定说明");
     sheet.Gbk_Text(row++, 1, checks);
+    if (b.Stale) {
+        sheet.Text(row, 0, "说明");
+        sheet.Text(row++, 1, Stale_Note);
+    }
     sheet.Fit_Columns();
     return sheet.Ok();
 }
@@ -398,7 +407,7 @@ bool Write_Book(const fs::path& file, const Rebound_Project& project, const Work
     if (ok) {
         Sheet info_sheet(info, f);
         Sheet summary_sheet(summary, f);
-        ok = Write_Info(info_sheet, project) && Write_Summary(summary_sheet, project, f) &&
+        ok = Write_Info(info_sheet, project) && Write_Summary(summary_sheet, project, f, options.Stale) &&
              Write_Areas(book, project, f, options.Area_Rows_Per_Sheet);
     }
     if (ok && options.Batch) {

@@ -2,22 +2,25 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+class R_Component;
 class Rebound_Project;
 
 // The batch as the window's status strip shows it (GBK texts) and what it took.
 struct Workbook_Batch {
     std::size_t Components = 0;
     std::size_t Areas = 0;
-    std::string Curve_File;
+    std::vector<std::string> Curve_Files; // each curve the batch's components use
     std::string Strength_Avg;
     std::string Strength_Sd;
     std::string Strength_Min;
     std::string Strength_E;
     std::string Strength_Grade;
     std::vector<std::string> Checks; // the batch checks' texts, as the status strip lists them
+    bool Stale = false;              // the figures no longer match the components they came from
 };
 
 struct Workbook_Options {
@@ -26,6 +29,9 @@ struct Workbook_Options {
     // Area rows per sheet before the areas go on in "测区明细(2)", "测区明细(3)", ...: the
     // format's row limit less the header row. Smaller only to try the continuation.
     std::size_t Area_Rows_Per_Sheet = 1048575;
+    // Components whose results no longer match their inputs: 构件汇总 gets a column "说明" with
+    // "（未重新计算）" on their rows. None: every result is current, and the sheet is as it was.
+    std::function<bool(const R_Component&)> Stale = nullptr;
 };
 
 // The sheet names, in order (UTF-8).

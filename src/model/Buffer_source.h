@@ -14,6 +14,7 @@ public:
     explicit Buffer_Source(std::string_view bytes) : At(bytes.data()), End(bytes.data() + bytes.size()) {}
 
     std::size_t Left() const { return static_cast<std::size_t>(End - At); }
+    bool At_End() const { return At == End; }
 
     bool U8(uint8_t& v) {
         if (At == End)

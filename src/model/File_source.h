@@ -19,6 +19,8 @@ public:
     explicit File_Source(File_Window& window);
 
     std::size_t Left() const { return static_cast<std::size_t>(End - At); }
+    // True when the stream holds nothing past the cursor.
+    bool At_End() { return Left() == 0 && !Fill(1); }
 
     bool U8(uint8_t& v) {
         if (At == End && !Fill(1))

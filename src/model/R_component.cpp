@@ -236,6 +236,12 @@ void R_Component::From_Record(const _TESTCOMPONENT& r) {
 }
 
 void R_Component::To_Record(_TESTCOMPONENT& r) const {
+    Head_To_Record(r);
+    for (unsigned i = 0; i < Areas_Number && i < Max_Areas; ++i)
+        Area_To_Record(Areas[i], r.Areas[i]);
+}
+
+void R_Component::Head_To_Record(_TESTCOMPONENT& r) const {
     r.Strength_Grade = static_cast<uint8_t>(Strength_Grade & 0xff);
     r.Areas_Number = static_cast<uint8_t>(Areas_Number & 0xff);
     r.Pump_Tag = Pump_Tag;
@@ -248,8 +254,6 @@ void R_Component::To_Record(_TESTCOMPONENT& r) const {
     r.Strength_Min = Strength_Min;
     r.Strength_Sd = Strength_Sd;
     r.Strength_E = Strength_E;
-    for (unsigned i = 0; i < Areas_Number && i < Max_Areas; ++i)
-        Area_To_Record(Areas[i], r.Areas[i]);
 }
 
 void Area_To_Record(const R_Area& a, _TESTAREA& s) {

@@ -39,6 +39,9 @@ public:
     bool Import_Record(std::istream& in);
     void From_Record(const _TESTCOMPONENT& record);
     void To_Record(_TESTCOMPONENT& record) const;
+    // The head alone (settings, curve name, results): what a batch run of this component's areas
+    // converts them by.
+    void Head_To_Record(_TESTCOMPONENT& record) const;
 
     const char* Pump_Text() const;
     const std::string& Depth_Avg_Text() const;

@@ -11,6 +11,8 @@
 #include "util/S_clock.h"
 #include "util/S_trace.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -70,7 +72,56 @@ template <class Sink> bool Rebound_Project::Write_To(Sink& out) const {
         if (!c->Write_To(out))
             return false;
     }
+    return Write_Extension(out);
+}
+
+// The settings the component block lacks, in one block after the last component: earlier
+// versions stop after the announced components and never see it. Written only when a component
+// needs it, so a project of defaults keeps the bytes it always had.
+template <class Sink> bool Rebound_Project::Write_Extension(Sink& out) const {
+    namespace X = Project_Extension;
+    const bool needed = std::any_of(Components.begin(), Components.end(),
+                                    [](const auto& c) { return c->Depth_Input_Style != 0; });
+    if (!needed)
+        return true;
+    const std::uint64_t length = 8 + std::uint64_t(Components.size()) * X::Record_Size;
+    if (length > std::numeric_limits<uint32_t>::max())
+        return false;
+    if (!(out.Bytes(X::Tag, sizeof X::Tag) && out.U32(X::Version) && out.U32(static_cast<uint32_t>(length)) &&
+          out.U32(static_cast<uint32_t>(Components.size())) && out.U32(X::Record_Size)))
+        return false;
+    for (const auto& c : Components) {
+        if (!out.I32(c->Depth_Input_Style))
+            return false;
+    }
     return true;
+}
+
+// Nothing after the last component, or exactly one extension block for exactly these components:
+// any other byte there (zeros, noise, a second project glued on) makes the file damaged.
+template <class Source> bool Rebound_Project::Read_Extension(Source& in, std::size_t first) {
+    namespace X = Project_Extension;
+    if (in.At_End())
+        return true;
+    char tag[sizeof X::Tag];
+    uint32_t version = 0, length = 0, count = 0, record_size = 0;
+    if (!(in.Bytes(tag, sizeof tag) && std::equal(tag, tag + sizeof tag, X::Tag) && in.U32(version) &&
+          version >= 1 && in.U32(length) && in.U32(count) && in.U32(record_size)))
+        return false;
+    // Later versions only add fields at the end of a record; a record this version cannot read
+    // whole, or a length that does not hold exactly the records, is damage.
+    const std::size_t components = Components.size() - first;
+    if (count != components || record_size < X::Record_Size || record_size > X::Max_Record_Size ||
+        length != 8 + std::uint64_t(count) * record_size)
+        return false;
+    char rest[X::Max_Record_Size];
+    for (std::size_t i = first; i < Components.size(); ++i) {
+        int32_t style = 0;
+        if (!(in.I32(style) && in.Bytes(rest, record_size - X::Record_Size)))
+            return false;
+        Components[i]->Depth_Input_Style = style;
+    }
+    return in.At_End();
 }
 
 template <class Source> bool Rebound_Project::Read_From(Source& in) {
@@ -86,6 +137,7 @@ template <class Source> bool Rebound_Project::Read_From(Source& in) {
     uint32_t count = 0;
     if (!in.U32(count))
         return false;
+    const std::size_t first = Components.size();
     // The count is not trusted for allocation: components are appended one block at a time.
     // Their default dates are today's, read from the clock once.
     const S_String today = S_Today_Text();
@@ -99,7 +151,7 @@ template <class Source> bool Rebound_Project::Read_From(Source& in) {
         if (!ok)
             return false;
     }
-    return true;
+    return Read_Extension(in, first);
 }
 
 template bool Rebound_Project::Read_From(Stream_Source&);
@@ -150,11 +202,49 @@ bool Rebound_Project::Load(const std::filesystem::path& path) {
         // whole file beside the components made of it.
         File_Window window(in);
         File_Source source(window);
-        return Read_From(source);
+        const std::size_t before = Components.size();
+        if (!Read_From(source))
+            return false;
+        // A file of nothing but zeros reads as a project without details or components: it is a
+        // blank or wiped file, not a project anybody saved.
+        return !(Components.size() == before && Architecture_Type == 0 && All_Details_Empty());
     } catch (...) {
         S_trace("project load failed with an exception");
         return false;
     }
+}
+
+const std::array<S_String Rebound_Project::*, 21>& Rebound_Project::Detail_Texts() {
+    static const std::array<S_String Rebound_Project::*, 21> texts = {
+        &Rebound_Project::Project_Name,
+        &Rebound_Project::Project_Address,
+        &Rebound_Project::Constructor,
+        &Rebound_Project::Construction_Date,
+        &Rebound_Project::Agent_Unit,
+        &Rebound_Project::Agent_Date,
+        &Rebound_Project::Design_Unit,
+        &Rebound_Project::Report_Date,
+        &Rebound_Project::Supervision_Unit,
+        &Rebound_Project::Report_Serial,
+        &Rebound_Project::Monitor,
+        &Rebound_Project::Examine_Serial,
+        &Rebound_Project::Concrete_Producer,
+        &Rebound_Project::Examine_Unit,
+        &Rebound_Project::Examine_Unit_Address,
+        &Rebound_Project::Unit_Certification_Serial,
+        &Rebound_Project::Examine_Environment,
+        &Rebound_Project::Examine_Reason,
+        &Rebound_Project::Zip_Code,
+        &Rebound_Project::Phone_No,
+        &Rebound_Project::Fax_No};
+    return texts;
+}
+
+bool Rebound_Project::All_Details_Empty() const {
+    for (auto field : Detail_Texts())
+        if (!(this->*field).empty())
+            return false;
+    return true;
 }
 
 void Rebound_Project::Take_Over_Loaded(Rebound_Project& loaded) {
@@ -162,27 +252,7 @@ void Rebound_Project::Take_Over_Loaded(Rebound_Project& loaded) {
     for (auto& component : loaded.Components)
         Components.push_back(std::move(component));
     loaded.Components.clear();
-    for (auto field : {&Rebound_Project::Project_Name,
-                       &Rebound_Project::Project_Address,
-                       &Rebound_Project::Constructor,
-                       &Rebound_Project::Construction_Date,
-                       &Rebound_Project::Agent_Unit,
-                       &Rebound_Project::Agent_Date,
-                       &Rebound_Project::Design_Unit,
-                       &Rebound_Project::Report_Date,
-                       &Rebound_Project::Supervision_Unit,
-                       &Rebound_Project::Report_Serial,
-                       &Rebound_Project::Monitor,
-                       &Rebound_Project::Examine_Serial,
-                       &Rebound_Project::Concrete_Producer,
-                       &Rebound_Project::Examine_Unit,
-                       &Rebound_Project::Examine_Unit_Address,
-                       &Rebound_Project::Unit_Certification_Serial,
-                       &Rebound_Project::Examine_Environment,
-                       &Rebound_Project::Examine_Reason,
-                       &Rebound_Project::Zip_Code,
-                       &Rebound_Project::Phone_No,
-                       &Rebound_Project::Fax_No})
+    for (auto field : Detail_Texts())
         this->*field = loaded.*field;
     Architecture_Type = loaded.Architecture_Type;
 }

@@ -3,6 +3,8 @@
 #include "model/R_component.h"
 #include "model/S_string.h"
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -10,6 +12,18 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+// The block after the last component that holds the settings the component block lacks
+// (docs/project-file.md): a tag, a version, the length of what follows, then the component
+// count, the size of one component's record and one record per component.
+namespace Project_Extension {
+inline constexpr char Tag[8] = {'Q', 'X', '5', '8', '0', 'E', 'X', 'T'};
+inline constexpr uint32_t Version = 1;
+// Version 1's record: the carbonation-depth mode (Depth_Input_Style) as a 32-bit integer.
+inline constexpr uint32_t Record_Size = 4;
+// Room for later settings, bounded so that a reader never holds more than this of one record.
+inline constexpr uint32_t Max_Record_Size = 256;
+} // namespace Project_Extension
 
 // The project: administrative details and an ordered, unbounded list of owned components.
 class Rebound_Project {
@@ -27,7 +41,9 @@ public:
     int Checked_Number() const;
 
     // The project file. Load appends the file's components and replaces the details; a failed
-    // Load keeps what was read. Save never leaves a damaged file in place of the previous one.
+    // Load keeps what was read. Bytes after the last component other than one extension block,
+    // or a file of nothing but zeros, make the file damaged. Save never leaves a damaged file in
+    // place of the previous one.
     bool Load(const std::filesystem::path& path);
     // What a successful Load into a fresh project brings: its details replace these and its
     // components move to the end of this list. Commands load into a fresh project and take it
@@ -67,6 +83,14 @@ public:
     S_String Phone_No;
     S_String Fax_No;
     std::vector<std::unique_ptr<R_Component>> Components;
+
+private:
+    // The 21 detail texts (the structure type is the one number among the details).
+    static const std::array<S_String Rebound_Project::*, 21>& Detail_Texts();
+    bool All_Details_Empty() const;
+    template <class Sink> bool Write_Extension(Sink& out) const;
+    // The extension block for the components read from `first` on, or nothing at all.
+    template <class Source> bool Read_Extension(Source& in, std::size_t first);
 };
 
 // Imports one instrument component file into a new component at the end of the project.

@@ -11,6 +11,8 @@ class Stream_Source {
 public:
     explicit Stream_Source(std::istream& in) : In(&in) {}
 
+    // True when the stream holds nothing more (or has failed).
+    bool At_End() { return !In->good() || In->peek() == std::istream::traits_type::eof(); }
     bool U8(uint8_t& v) { return Stream_io::Read_U8(*In, v); }
     bool U32(uint32_t& v) { return Stream_io::Read_U32(*In, v); }
     bool I32(int32_t& v) { return Stream_io::Read_I32(*In, v); }

@@ -37,6 +37,7 @@ bool Load_Template(const Run& run, const fs::path& folder, const std::string& na
         return false;
     }
     run.Feed.Set_Project(&run.Project);
+    run.Feed.Set_Stale(run.Stale);
     run.Feed.Bind_Fields(run.Kit);
     return true;
 }
@@ -96,7 +97,8 @@ Run Window_Run(const Environment& env) {
                env.Preview.Feed,
                [prompts](const QString& text) { prompts->Message(text); },
                env.Store_Project_Info,
-               env.Batch};
+               env.Batch,
+               env.Stale};
 }
 
 } // namespace

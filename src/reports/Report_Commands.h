@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class R_Component;
 class Rebound_Project;
 class Rebound_Tester_Config;
 class Report_Feed;
@@ -28,6 +29,8 @@ struct Environment {
     std::function<void()> Store_Project_Info;
     // The batch figures while the batch box is ticked: the component report carries them.
     std::optional<Batch_Report_Texts> Batch = std::nullopt;
+    // Components whose results are stale (marked in the report), or none.
+    std::function<bool(const R_Component&)> Stale = nullptr;
 };
 
 // Runs of more than a few reports show their progress (Report_Progress); 取消 stops printing
@@ -46,6 +49,7 @@ struct Run {
     std::function<void(const QString&)> Message;
     std::function<void()> Store_Project_Info;
     std::optional<Batch_Report_Texts> Batch = std::nullopt;
+    std::function<bool(const R_Component&)> Stale = nullptr;
 };
 void Run_Reports(const Run& run, const std::function<bool()>& output);
 

@@ -1,10 +1,12 @@
 #include "reports/Report_Feed.h"
 
+#include "evaluation/Component_evaluation.h"
 #include "evaluation/Result_text.h"
 #include "model/Labels.h"
 #include "model/Rebound_project.h"
 #include "prompts/Gbk_qt.h"
 #include "reports/Report_Field.h"
+#include "util/Gbk_codec.h"
 
 #include <algorithm>
 
@@ -112,7 +114,13 @@ void Report_Feed::Fill_Batch_Fields() {
     Set_Gbk(F::Batch_Notes, b.Notes);
 }
 
+const std::string& Report_Feed::Stale_Mark() {
+    static const std::string mark = Gbk("（未重新计算）");
+    return mark;
+}
+
 void Report_Feed::Fill_Component_Fields(const R_Component& c) {
+    const std::string& mark = Stale && Stale(c) ? Stale_Mark() : std::string();
     Set_Gbk(F::Tester, c.Tester.str());
     Set_Gbk(F::Certificate_Serial, c.Certificate_Serial.str());
     Set_Gbk(F::Examine_Basis, c.Examine_Basis.str());
@@ -123,10 +131,10 @@ void Report_Feed::Fill_Component_Fields(const R_Component& c) {
     Set_Gbk(F::Test_Date, c.Test_Date.str());
     Set_Gbk(F::Produced_Date, c.Produced_Date.str());
     // Reports show the stored values: no display nudge.
-    Set_Gbk(F::Strength_Avg, Result_Text::Mean(c.Strength_Avg, false));
-    Set_Gbk(F::Strength_Min, Result_Text::Strength(c.Strength_Min, false));
-    Set_Gbk(F::Strength_Sd, Result_Text::Deviation(c.Strength_Sd, false));
-    Set_Gbk(F::Strength_E, Result_Text::Strength(c.Strength_E, false));
+    Set_Gbk(F::Strength_Avg, Result_Text::Mean(c.Strength_Avg, false) + mark);
+    Set_Gbk(F::Strength_Min, Strength_Text_Of(c, c.Strength_Min, false) + mark);
+    Set_Gbk(F::Strength_Sd, Result_Text::Deviation(c.Strength_Sd, false) + mark);
+    Set_Gbk(F::Strength_E, Strength_Text_Of(c, c.Strength_E, false) + mark);
     Set_Gbk(F::Bak_Info, c.Bak_Info.str());
     Set_Gbk(F::Depth_Avg, c.Depth_Avg_Text());
     Set_Gbk(F::Curve_File, c.Curve_File.str());
@@ -145,6 +153,7 @@ void Report_Feed::Fill_Area_Fields(const R_Component& c, unsigned index) {
     Set_Gbk(F::Depth, area.Depth_Text());
     Set_Gbk(F::Angle, area.Angle_Text());
     Set_Gbk(F::Side, area.Side_Text());
-    Set_Gbk(F::Rebound_Avg, Result_Text::One_Decimal(area.Rebound_Avg, false));
-    Set_Gbk(F::Strength_Corrected, Result_Text::Strength(area.Strength_Corrected, false));
+    const std::string& mark = Stale && Stale(c) ? Stale_Mark() : std::string();
+    Set_Gbk(F::Rebound_Avg, Result_Text::One_Decimal(area.Rebound_Avg, false) + mark);
+    Set_Gbk(F::Strength_Corrected, Strength_Text_Of(c, area.Strength_Corrected, false) + mark);
 }

@@ -3,7 +3,9 @@
 #include "evaluation/Batch_evaluation.h"
 #include "reports/Report_Fields.h"
 
+#include <functional>
 #include <optional>
+#include <string>
 
 class R_Component;
 class Rebound_Project;
@@ -24,6 +26,10 @@ public:
     // The batch figures a component report carries (the batch box ticked), or none: the batch
     // fields are then empty.
     void Set_Batch(std::optional<Batch_Report_Texts> batch) { Batch = std::move(batch); }
+    // Which components' results no longer match their inputs: each such result is printed with
+    // Stale_Mark() after it. None: every result is current.
+    void Set_Stale(std::function<bool(const R_Component&)> stale) { Stale = std::move(stale); }
+    static const std::string& Stale_Mark(); // "（未重新计算）" (GBK)
     void Reset_Counter() {
         Record_Counter = 0;
         Fed_Since_Reset = false;
@@ -52,4 +58,5 @@ private:
     int32_t Report_Kind = Component_Report;
     const R_Component* Current_Component = nullptr;
     std::optional<Batch_Report_Texts> Batch;
+    std::function<bool(const R_Component&)> Stale;
 };

@@ -33,11 +33,16 @@ void Print_Batch(const Tool_Context& tool, const Batch_Result& r, bool any_ticke
         json.Gbk_String(*r.Message);
     else
         json.Null();
-    json.Key("Curve_File");
-    if (any_ticked)
-        json.Gbk_String(r.Curve_File);
-    else
+    // Each component's areas convert with its own curve: every curve the batch used.
+    json.Key("Curve_Files");
+    if (any_ticked) {
+        json.Begin_Array();
+        for (const std::string& file : r.Curve_Files)
+            json.Gbk_String(file);
+        json.End_Array();
+    } else {
         json.Null();
+    }
     Figure(json, "Strength_Avg", done, r.Strength_Avg);
     Figure(json, "Strength_Sd", done, r.Strength_Sd);
     Figure(json, "Strength_Min", done, r.Strength_Min);
@@ -98,7 +103,10 @@ int Run_Batch_Command(const Tool_Context& tool, const Tool_Args& args) {
         return Exit_Usage;
     }
     Rebound_Project project;
-    bool ok = Read_Input_Files(project, args.Positional, tool);
+    // A batch of part of the input would pass for the whole one.
+    if (!Read_Input_Files(project, args.Positional, tool))
+        return Exit_Failed;
+    bool ok = true;
     if (args.Has("--all")) {
         for (auto& c : project.Components)
             c->Set_Checked(true);

@@ -38,7 +38,7 @@ std::optional<Workbook_Batch> Batch_Of(const Tool_Context& tool, const Rebound_P
     Workbook_Batch b;
     b.Components = r.Components;
     b.Areas = r.Areas;
-    b.Curve_File = r.Curve_File;
+    b.Curve_Files = r.Curve_Files;
     b.Strength_Avg = r.Texts.Group_Strength_Avg;
     b.Strength_Sd = r.Texts.Group_Strength_Sd;
     b.Strength_Min = r.Texts.Group_Strength_Min;

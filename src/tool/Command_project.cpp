@@ -74,9 +74,11 @@ int Run_Dump(const Tool_Context& tool, const Tool_Args& args) {
     if (!Check_Input_Files(args.Positional, error))
         return Usage(tool, "dump", error);
     Rebound_Project project;
-    bool ok = Read_Input_Files(project, args.Positional, tool);
+    // Part of the input printed would pass for the whole: a failed file prints no project.
+    if (!Read_Input_Files(project, args.Positional, tool))
+        return Exit_Failed;
     Print_Project(tool, project);
-    return ok ? Exit_Ok : Exit_Failed;
+    return Exit_Ok;
 }
 
 int Run_Evaluate(const Tool_Context& tool, const Tool_Args& args) {
@@ -86,7 +88,12 @@ int Run_Evaluate(const Tool_Context& tool, const Tool_Args& args) {
     if (args.Has("--save") && args.Value("--save").empty())
         return Usage(tool, "evaluate", "--save needs a file");
     Rebound_Project project;
-    bool ok = Read_Input_Files(project, args.Positional, tool);
+    if (!Read_Input_Files(project, args.Positional, tool)) {
+        if (args.Has("--save"))
+            tool.Error(Nothing_Written("evaluate", args.Value("--save")));
+        return Exit_Failed;
+    }
+    bool ok = true;
     Curve_Cache curves(Tool_Curve_Dir(args));
     std::vector<std::optional<std::string>> messages;
     std::vector<std::vector<std::string>> warnings;
@@ -140,12 +147,13 @@ int Run_Import(const Tool_Context& tool, const Tool_Args& args) {
             return Usage(tool, "import", "'" + f + "' is not a component file (*.cmp)");
     }
     Rebound_Project project;
-    bool ok = Read_Input_Files(project, args.Positional, tool);
-    std::error_code ec;
-    if (!ok) {
+    if (!Read_Input_Files(project, args.Positional, tool)) {
         tool.Error(Nothing_Written("import", out));
-    } else if (project.Components_Number() > 0 && fs::exists(Path_From_Arg(out), ec) &&
-               !args.Has("--force")) {
+        return Exit_Failed;
+    }
+    bool ok = true;
+    std::error_code ec;
+    if (project.Components_Number() > 0 && fs::exists(Path_From_Arg(out), ec) && !args.Has("--force")) {
         tool.Error("import: '" + out + "' exists; add --force to replace it");
         ok = false;
     } else if (!Save_Project(tool, project, out)) {

@@ -14,7 +14,8 @@ const std::vector<Tool_Command>& Tool_Commands() {
          "print the project read from *.prj and *.cmp files",
          "usage: qx580-tool dump [--home DIR] FILE...\n"
          "  Reads each *.prj (appending its components) and each *.cmp into one project and prints\n"
-         "  it as {\"project\": {...}}.\n",
+         "  it as {\"project\": {...}}. A file that cannot be read is named on standard error and\n"
+         "  nothing is printed (exit 1).\n",
          {Home, Help},
          Run_Dump},
         {"evaluate",
@@ -23,8 +24,9 @@ const std::vector<Tool_Command>& Tool_Commands() {
          "  Reads the files as dump does, evaluates every component in order with its curve from\n"
          "  DIR/curve (or --curve-dir) and prints the project with \"message\", \"text\" and\n"
          "  \"warnings\" (areas outside what the curve converts) per component. --save writes the\n"
-         "  evaluated project; when any input file fails, nothing is written and an existing OUT\n"
-         "  stays as it was.\n",
+         "  evaluated project; when any input file fails, nothing is printed or written and an\n"
+         "  existing OUT stays as it was. The tool keeps no stale results: results are computed\n"
+         "  here on demand, and the other commands show a file's results as stored in it.\n",
          {Home, Help, Curve_Dir, {"--save", nullptr, true}},
          Run_Evaluate},
         {"batch",
@@ -32,7 +34,9 @@ const std::vector<Tool_Command>& Tool_Commands() {
          "usage: qx580-tool batch [--home DIR] [--curve-dir DIR] [--all] FILE...\n"
          "  Pools the areas of the ticked components (every component with --all) and prints\n"
          "  {\"batch\": {...}} with the status-strip texts and the JGJ/T23-2011 \"checks\". The\n"
-         "  question for fewer than 5 areas is answered Yes and written to standard error.\n",
+         "  question for fewer than 5 areas is answered Yes and written to standard error. Each\n"
+         "  component's areas convert with its own curve and pumped tag (\"Curve_Files\" lists the\n"
+         "  curves used). When an input file fails, nothing is printed.\n",
          {Home, Help, Curve_Dir, {"--all", nullptr, false}},
          Run_Batch_Command},
         {"import",

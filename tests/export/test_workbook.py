@@ -119,7 +119,7 @@ class Evaluated_Project(Scratch):
         cases = [
             # (row, column, value, number format or None for a text)
             (beam, "序号", 1, "0"), (beam, "构件名称", "梁1", None), (beam, "测区数", 3, "0"),
-            (beam, "泵送", "否", None), (beam, "强度等级", "C20", None), (beam, "碳化深度", "平均", None),  # a project file keeps no style
+            (beam, "泵送", "否", None), (beam, "强度等级", "C20", None), (beam, "碳化深度", "全部", None),  # kept in the extension block
            
             (beam, "碳化深度均值", 2.5, "0.0"), (beam, "强度平均值", "-.-", None),
             (beam, "强度标准差", "-.-", None), (beam, "强度最小值", "<10.0", None),

@@ -3,6 +3,7 @@
 #include "config/Rebound_tester_config.h"
 #include "prompts/Ui_Prompts.h"
 #include "reports/Report_Commands.h"
+#include "reports/Report_Feed.h"
 #include "reports/Report_Print_Preview_Unit.h"
 #include "reports/Report_Setting_Form_Unit.h"
 #include "ui/curve_editor/Modify_Strength_Curve_Form_Unit.h"
@@ -40,12 +41,17 @@ Application_Windows::Application_Windows() {
             Report_Setting_->Show_Settled(*Report_Templates_);
     };
     form->Print_Hook = [this, form](bool preview) {
+        std::optional<Batch_Report_Texts> batch = form->Batch_Report_Fields();
+        if (batch && form->Batch_Is_Stale())
+            for (std::string* figure : {&batch->Avg, &batch->Sd, &batch->Min, &batch->E})
+                *figure += Report_Feed::Stale_Mark();
         const Report_Commands::Environment env{form->Project(),
                                                Config(),
                                                Ui_Prompts::Get(),
                                                *Report_Print_Preview(),
                                                [form] { form->Store_Project_Info(); },
-                                               form->Batch_Report_Fields()};
+                                               batch,
+                                               [form](const R_Component& c) { return form->Is_Stale(c); }};
         if (preview)
             Report_Commands::Print_Preview_ActExecute(env);
         else
@@ -76,7 +82,10 @@ TReport_Print_Preview* Application_Windows::Report_Print_Preview() {
 }
 
 TStrength_Curve_Config_Form* Application_Windows::Strength_Curve_Config_Form() {
-    return Made_Once(Curve_Config_, Main_Form.get());
+    // The curve's name is kept as GBK: what GBK lacks is refused where it is typed.
+    if (!Curve_Config_)
+        Main_Form->Refuse_Non_Gbk_In(Made_Once(Curve_Config_, Main_Form.get()));
+    return Curve_Config_.get();
 }
 
 TModify_Strength_Curve_Form* Application_Windows::Modify_Strength_Curve_Form() {

@@ -45,6 +45,8 @@ void Areas_Grid_Delegate::setModelData(QWidget* editor, QAbstractItemModel* mode
     model->setData(index, text, Qt::EditRole);
     if (!seen.isValid() || seen.toString() != text)
         Report(line, index, text);
+    if (On_Closed && index.isValid())
+        On_Closed(index.column(), index.row() + 1);
 }
 
 void Areas_Grid_Delegate::Report(QLineEdit* editor, const QModelIndex& index, const QString& text) const {

@@ -19,6 +19,11 @@ public:
     explicit Areas_Grid_Delegate(QObject* parent = nullptr);
 
     void Set_Edit_Handler(Edit_Handler handler) { On_Edit = std::move(handler); }
+    // Called once an editor has closed and its text was reported: the cell then shows what was
+    // stored, not a text the handler refused.
+    void Set_Closed_Handler(std::function<void(int column, int row)> handler) {
+        On_Closed = std::move(handler);
+    }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
@@ -37,6 +42,7 @@ private:
     void Report(QLineEdit* editor, const QModelIndex& index, const QString& text) const;
 
     Edit_Handler On_Edit;
+    std::function<void(int column, int row)> On_Closed;
     // Held as a QObject: the destroyed signal arrives when the editor is no longer a QLineEdit.
     mutable QPointer<QObject> Open_Editor;
     mutable QPersistentModelIndex Open_Index;

@@ -1,22 +1,27 @@
 #include "ui/main_window/Edit_history.h"
 
 #include "model/R_component.h"
+#include "model/Stream_io.h"
 
 #include <QUndoCommand>
 #include <QUndoStack>
 
 #include <sstream>
 
+// The block, then what the file keeps for it in the extension block (the depth mode): a change of
+// either is an edit, and undo brings both back.
 std::string Component_Bytes(const R_Component& component) {
     std::ostringstream out(std::ios::binary);
     component.Write(out);
+    Stream_io::Write_I32(out, component.Depth_Input_Style);
     return std::move(out).str();
 }
 
 std::unique_ptr<R_Component> Component_From_Bytes(const std::string& bytes) {
     auto component = std::make_unique<R_Component>();
     std::istringstream in(bytes, std::ios::binary);
-    component->Read(in);
+    if (component->Read(in))
+        Stream_io::Read_I32(in, component->Depth_Input_Style);
     return component;
 }
 

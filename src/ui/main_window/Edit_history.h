@@ -13,13 +13,14 @@ class QObject;
 class QUndoStack;
 class R_Component;
 
-// One component as the edit history keeps it: its project-file bytes and its freshness mark.
+// One component as the edit history keeps it: its project-file bytes (its extension record
+// included) and its freshness mark.
 struct Component_State {
     std::string Bytes;
     Component_Mark Mark;
 };
 
-// The project-file bytes of a component, and a component made from them.
+// The project-file bytes of a component with its extension record, and a component made from them.
 std::string Component_Bytes(const R_Component& component);
 std::unique_ptr<R_Component> Component_From_Bytes(const std::string& bytes);
 

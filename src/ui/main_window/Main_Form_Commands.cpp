@@ -56,7 +56,7 @@ void TMain_Form::Use_Engine() {
             figures.Report = Batch_Report(result);
         figures.Areas = result.Areas;
         figures.Components = result.Components;
-        figures.Curve_File = result.Curve_File;
+        figures.Curve_Files = result.Curve_Files;
         return figures;
     };
 }
@@ -140,11 +140,15 @@ void TMain_Form::Import_Data_From_Dev_ActExecute() {
 }
 
 void TMain_Form::Import_Component_Files(const QStringList& names) {
-    auto report = [](const std::string& message) { Prompts().Message(Qt_From_Gbk(message)); };
     bool whole = true;
     for (const QString& name : names) {
+        // The message names the file as the system spells it: GBK would turn what it lacks into "?".
+        const std::string gbk_name = Gbk_From_Qt(Native(name));
+        auto report = [&gbk_name, &name](const std::string& message) {
+            Prompts().Message(Qt_From_Gbk(message).replace(Qt_From_Gbk(gbk_name), Native(name)));
+        };
         // "构件新建失败！" ends the whole import; what came in before it stays listed.
-        if (!Import_Component_File(*Project_, Path_Of(name), Gbk_From_Qt(Native(name)), report)) {
+        if (!Import_Component_File(*Project_, Path_Of(name), gbk_name, report)) {
             whole = false;
             break;
         }
@@ -282,7 +286,7 @@ void TMain_Form::Group_Caculate_BtnClick() {
     Shown_Batch.emplace();
     Shown_Batch->Components = figures.Components;
     Shown_Batch->Areas = figures.Areas;
-    Shown_Batch->Curve_File = figures.Curve_File;
+    Shown_Batch->Curve_Files = figures.Curve_Files;
     Shown_Batch->Checks = figures.Warnings;
     Freshness->Batch_Ran(*Project_);
     Show_Stale();

@@ -32,6 +32,8 @@ void TMain_Form::Report_Setting_ActExecute() {
 }
 
 void TMain_Form::Print_ActExecute() {
+    if (!Settle_Stale_Results(false))
+        return;
     if (Print_Hook)
         Print_Hook(false);
     else
@@ -39,6 +41,8 @@ void TMain_Form::Print_ActExecute() {
 }
 
 void TMain_Form::Print_Preview_ActExecute() {
+    if (!Settle_Stale_Results(false))
+        return;
     if (Print_Hook)
         Print_Hook(true);
     else

@@ -3,6 +3,9 @@
 #include "ui/main_window/Main_Form_Unit.h"
 
 #include "config/Rebound_tester_config.h"
+#include "evaluation/Caculate2.h"
+#include "evaluation/Component_evaluation.h"
+#include "prompts/Gbk_qt.h"
 #include "prompts/Ui_Prompts.h"
 #include "ui/main_window/Areas_grid_delegate.h"
 #include "ui/main_window/Component_list_model.h"
@@ -251,6 +254,52 @@ bool TMain_Form::Is_Stale(const R_Component& component) const {
 
 bool TMain_Form::Batch_Is_Stale() const {
     return Freshness->Batch_Is_Stale();
+}
+
+const QString TMain_Form::Stale_Question = QStringLiteral("有构件的数据已修改但尚未重新计算，是否先计算？");
+
+bool TMain_Form::Settle_Stale_Results(bool all) {
+    const bool batch = ui->Group_Caculate_Btn->isChecked() && Shown_Batch && Batch_Is_Stale();
+    std::vector<int> stale;
+    for (int i = 0; i < Project_->Components_Number(); ++i) {
+        const R_Component& c = *Project_->Get_Component(i);
+        if ((all || c.Get_Checked()) && Is_Stale(c))
+            stale.push_back(i);
+    }
+    if (stale.empty() && !batch)
+        return true;
+    const auto answer = Ui_Prompts::Get().Question(QStringLiteral("提示"), Stale_Question, true);
+    if (answer == Ui_Prompts::Answer::Cancel)
+        return false;
+    if (answer == Ui_Prompts::Answer::No)
+        return true;
+    Close_Cell_Editor();
+    // As 计算全部构件 evaluates them: each curve read once, the messages in one box.
+    Curve_Cache curves(Config().Curve_Dir());
+    QStringList messages;
+    bool evaluated = false;
+    for (int position : stale) {
+        R_Component& component = *Project_->Get_Component(position);
+        if (auto message = Evaluate_Component(component, curves, Engine())) {
+            const QString name =
+                component.Name.empty() ? QString::number(position + 1) : Qt_From_Gbk(component.Name.str());
+            messages << QStringLiteral("构件[%1]：%2").arg(name, Qt_From_Gbk(*message));
+            continue;
+        }
+        Mark_Evaluated(component);
+        Component_Changed(position);
+        evaluated = true;
+    }
+    if (evaluated) {
+        Forget_History();
+        Select_Component(std::max(Cur_Component_Position(), 0));
+    }
+    if (!messages.isEmpty())
+        Ui_Prompts::Get().Message(messages.join('\n'));
+    // The batch figures again from the components as they are now.
+    if (batch)
+        Group_Caculate_BtnClick();
+    return true;
 }
 
 void TMain_Form::Show_Stale() {

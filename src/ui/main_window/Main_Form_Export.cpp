@@ -12,6 +12,9 @@
 const QString Workbook_Filter = QStringLiteral("Excel工作簿(*.xlsx)|*.xlsx");
 
 void TMain_Form::Export_Xlsx_ActExecute() {
+    // The workbook holds every component.
+    if (!Settle_Stale_Results(true))
+        return;
     Ui_Prompts& prompts = Ui_Prompts::Get();
     QString name = prompts.Save_File_Name(QStringLiteral("导出Excel"), Workbook_Filter);
     if (name.isEmpty())
@@ -37,8 +40,10 @@ void TMain_Form::Export_Xlsx_ActExecute() {
         batch->Strength_Min = Gbk_From_Qt(ui->Group_Strength_Min->text());
         batch->Strength_E = Gbk_From_Qt(ui->Group_Strength_E->text());
         batch->Strength_Grade = Gbk_From_Qt(ui->Group_Strength_Grade_Cb->currentText());
+        batch->Stale = Batch_Is_Stale();
         options.Batch = &*batch;
     }
+    options.Stale = [this](const R_Component& component) { return Is_Stale(component); };
     if (!Write_Project_Workbook(std::filesystem::path(name.toStdU16String()), *Project_, options))
         prompts.Message(QStringLiteral("Excel文件[%1]导出失败！").arg(native));
 }

@@ -1,6 +1,7 @@
 // The area grid of the main window: its rows, the reading entry and the three selectors.
 #include "ui/main_window/Main_Form_Unit.h"
 
+#include "evaluation/Component_evaluation.h"
 #include "evaluation/Result_text.h"
 #include "model/Labels.h"
 #include "prompts/Gbk_qt.h"
@@ -144,6 +145,7 @@ void TMain_Form::Build_Grid() {
             Areas_GridSetEditText(column, row, text);
             Note_Component_Edit(QStringLiteral("输入回弹值"), -1);
         });
+    Grid_Delegate->Set_Closed_Handler([this](int column, int row) { Show_Stored_Reading(row - 1, column); });
     grid->setItemDelegate(Grid_Delegate);
     Deep_Selector = Make_Selector(&Labels::Depth, Labels::Depth_Count);
     Deep_Selector->setObjectName(QStringLiteral("Deep_Selector"));
@@ -190,6 +192,10 @@ void TMain_Form::Show_Areas(R_Component& component) {
         for (int column = 1; column < Grid_Columns; ++column)
             grid->item(0, column)->setText(QString());
     const float core = component.Core_Strength_Corr;
+    const bool never = Never_Evaluated(component);
+    auto strength = [never](float value) {
+        return never ? std::string("-.-") : Result_Text::Strength(value, false);
+    };
     for (int a = 0; a < areas; ++a) {
         R_Area& area = component.Area(static_cast<unsigned>(a));
         auto set = [grid, a](int column, const std::string& gbk) { grid->item(a, column)->setText(Q(gbk)); };
@@ -203,10 +209,10 @@ void TMain_Form::Show_Areas(R_Component& component) {
         set(22, Result_Text::One_Decimal(area.Side_Corr, false));
         set(23, Result_Text::One_Decimal(area.Pump_Corr, false));
         area.Strength_Converted = area.Strength_Corrected - area.Pump_Corr;
-        set(24, Result_Text::Strength(area.Strength_Converted, false));
-        set(25, Result_Text::Strength(area.Strength_Corrected, false));
+        set(24, strength(area.Strength_Converted));
+        set(25, strength(area.Strength_Corrected));
         const float core_strength = area.Strength_Corrected * core;
-        set(26, Result_Text::Strength(core_strength, false));
+        set(26, strength(core_strength));
     }
 }
 
@@ -216,6 +222,21 @@ void TMain_Form::Set_Cell_Text(int row, int column, const QString& text) {
     const QModelIndex open = Grid_Delegate->Editor_Index();
     if (open.isValid() && open.row() == row && open.column() == column)
         Grid_Delegate->Set_Editor_Text(text);
+}
+
+void TMain_Form::Show_Stored_Reading(int row, int column) {
+    // A refused or half-typed entry ("4044" at the last reading, a digit on a row without an area)
+    // would otherwise stay in the cell while the component holds something else.
+    if (column < 1 || column > 16)
+        return;
+    QTableWidgetItem* item = ui->Areas_Grid->item(row, column);
+    if (!item)
+        return;
+    const R_Component* c = Cur_Component();
+    const bool in_use =
+        c && row >= 0 && row < static_cast<int>(std::min(c->Areas_Number, R_Component::Max_Areas));
+    item->setText(in_use ? QString::number(c->Area(static_cast<unsigned>(row)).Rebounds[column - 1])
+                         : QString());
 }
 
 void TMain_Form::Queue_Move_To(int row, int column) {

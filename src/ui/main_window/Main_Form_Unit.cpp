@@ -19,6 +19,7 @@
 #include "ui_Main_Form_Unit.h"
 #include "util/S_trace.h"
 
+#include <QAbstractSpinBox>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -109,6 +110,26 @@ void TMain_Form::Add_Warning_Labels() {
     ui->Component_Panel_Layout->removeItem(ui->Panel_Spacer);
     ui->Component_Panel_Layout->addWidget(Range_Warning_Lbl, 1, 10, 2, 1);
     ui->Component_Panel_Layout->addItem(ui->Panel_Spacer, 0, 11, 4, 1);
+    Gbk_Note_Lbl = make(ui->sStatusBar1, "Gbk_Note_Lbl");
+    Gbk_Note_Lbl->setText(Non_Gbk_Note());
+    ui->sStatusBar1->addPermanentWidget(Gbk_Note_Lbl);
+    Refuse_Non_Gbk_In(ui->Component_Panel);
+}
+
+void TMain_Form::Show_Gbk_Note(bool shown) {
+    if (Gbk_Note_Lbl->isVisibleTo(ui->sStatusBar1) != shown)
+        Gbk_Note_Lbl->setVisible(shown);
+}
+
+void TMain_Form::Refuse_Non_Gbk_In(QWidget* form) {
+    for (QLineEdit* field : form->findChildren<QLineEdit*>()) {
+        // Dates are digits and dashes; read-only fields take no typing.
+        if (field->isReadOnly() || qobject_cast<QAbstractSpinBox*>(field->parentWidget()))
+            continue;
+        Refuse_Non_Gbk(field, [this] { Show_Gbk_Note(true); });
+        // The next entry taken clears the note.
+        connect(field, &QLineEdit::textEdited, this, [this] { Show_Gbk_Note(false); });
+    }
 }
 
 QAction* TMain_Form::Make_Separator() {
@@ -125,6 +146,8 @@ void TMain_Form::Join_Project_Info_Form(TProject_Info_Form& form) {
         Select_Component(0);
     };
     form.On_Store_Project_Info = [this] { Store_Project_Info(); };
+    // The dialog has no strip of its own: the window's, beneath it, carries the note.
+    Refuse_Non_Gbk_In(&form);
 }
 
 void TMain_Form::Set_Icons() {
@@ -253,6 +276,10 @@ void TMain_Form::Fill_Curve_List() {
     for (const QString& name : names)
         ui->Strength_Curve_Cb->addItem(name.left(std::max<qsizetype>(0, name.size() - 4)));
     ui->Strength_Curve_Cb->setCurrentIndex(0);
+    // The list read again (after the curve editor) shows the shown component's own curve: the
+    // first item would be stored by the next change of the selector.
+    if (const R_Component* c = Cur_Component())
+        Show_Curve_Of(*c);
 }
 
 void TMain_Form::Store_Project_Info() {

@@ -45,7 +45,7 @@ struct Batch_Figures {
     std::optional<Batch_Report_Texts> Report; // what the component report carries
     std::size_t Areas = 0;      // areas the batch took
     std::size_t Components = 0; // ticked components that brought areas
-    std::string Curve_File;     // GBK, the first ticked component's curve
+    std::vector<std::string> Curve_Files; // GBK, each curve the batch used, in project order
 };
 
 // The main window: one project for the whole run, shown in the component panel, the component
@@ -106,6 +106,10 @@ public:
     Areas_Grid_Delegate* Grid_Delegate = nullptr;
     QLabel* Batch_Warning_Lbl = nullptr; // status strip: the batch checks, red
     QLabel* Range_Warning_Lbl = nullptr; // panel: areas outside what the curve converts
+    QLabel* Gbk_Note_Lbl = nullptr;      // status strip: an entry refused, GBK cannot hold it
+    // A text field of the window or its dialogs refused what GBK cannot hold: the strip says so.
+    void Show_Gbk_Note(bool shown);
+    void Refuse_Non_Gbk_In(QWidget* form);
 
     // Daily use: the edit history, the recent projects, opening files given by the desktop.
     QUndoStack* Undo_Stack = nullptr;
@@ -120,6 +124,10 @@ public:
     // True when the results shown no longer match the inputs they were computed from.
     bool Is_Stale(const R_Component& component) const;
     bool Batch_Is_Stale() const;
+    // Before printing or exporting: when a component to go out (the ticked ones, or `all`) or the
+    // batch figures are stale, asks whether to evaluate them first. False on 取消.
+    bool Settle_Stale_Results(bool all);
+    static const QString Stale_Question; // "有构件的数据已修改但尚未重新计算，是否先计算？"
     static const QString Stale_Tip; // "数据已修改，请重新计算"
 
     // The row of the component being shown and edited; invalid when none.
@@ -201,6 +209,7 @@ private:
     void Blank_Views();
     void Set_Cell_Text(int row, int column, const QString& text);
     void Queue_Move_To(int row, int column);
+    void Show_Stored_Reading(int row, int column);
     void Place_Selector(QComboBox* selector, int row, int column, int index);
     void Store_Selector(QComboBox* selector, int column, uint8_t R_Area::*field, int index);
     void Show_Curve_Of(const R_Component& component);

@@ -2,6 +2,7 @@
 #include "ui/main_window/Main_Form_Unit.h"
 
 #include "config/Rebound_tester_config.h"
+#include "evaluation/Component_evaluation.h"
 #include "evaluation/Curve_loading.h"
 #include "evaluation/Curve_range.h"
 #include "evaluation/Result_text.h"
@@ -130,10 +131,10 @@ void TMain_Form::Show_Component() {
     ui->Device_Type->setText(Q(c->Device_Type.str()));
     ui->Areas_Number->setText(Q(Result_Text::Count(c->Areas_Number)));
     ui->Strength_Avg->setText(Q(Result_Text::Mean(c->Strength_Avg, true)));
-    ui->Strength_Min->setText(Q(Result_Text::Strength(c->Strength_Min, true)));
+    ui->Strength_Min->setText(Q(Strength_Text_Of(*c, c->Strength_Min, true)));
     ui->Strength_Sd->setText(Q(Result_Text::Deviation(c->Strength_Sd, true)));
     ui->Device_num->setText(Q(c->Device_Num.str()));
-    ui->Strength_E->setText(Q(Result_Text::Strength(c->Strength_E, true)));
+    ui->Strength_E->setText(Q(Strength_Text_Of(*c, c->Strength_E, true)));
     ui->Depth_Avg->setText(Q(c->Depth_Avg_Text()));
     ui->Tester->setText(Q(c->Tester.str()));
     ui->Examine_Basis->setText(Q(c->Examine_Basis.str()));

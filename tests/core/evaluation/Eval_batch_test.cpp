@@ -1,5 +1,6 @@
 #include "Eval_test_curves.h"
 #include "curves/Builtin_tables.h"
+#include "curves/Curve_file.h"
 #include "evaluation/Batch_evaluation.h"
 #include "evaluation/Caculate2.h"
 #include "evaluation/Component_evaluation.h"
@@ -317,5 +318,67 @@ TEST(Eval_Batch_Run, Messages_Question_And_The_First_Ticked_Curve) {
     project.Get_Component(1)->Curve_File = "second.cur"; // found ignoring case, but not a curve
     Batch_Result unreadable = Run_Batch(project, dir, answer(true), engine, curve);
     EXPECT_EQ(unreadable.Message, Gbk("测强曲线读取失败！"));
+    fs::remove_all(dir);
+}
+
+namespace {
+
+void Add_To_Every_Value(S_Table& table, float amount) {
+    for (int r = 0; r < table.Row_Count; ++r)
+        for (int c = 0; c < table.Column_Count; ++c)
+            table.Set_Value(r, c, table.Get_Value(r, c) + amount);
+}
+
+} // namespace
+
+// Hand figures: each component's areas convert by its own pumped tag and its own curve, and the
+// statistics run once over the ten pooled strengths.
+TEST(Eval_Batch_Run, Each_Component_Converts_With_Its_Own_Pumped_Tag_And_Curve) {
+    fs::path dir = fs::temp_directory_path() / "qx580_batch_own_rules";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Strength_Curve2 plain, plus_ten;
+    Make_Stepped_Curve(plain);
+    Add_To_Every_Value(plain.Pump_Table, 5.0f); // pumped: +5.0 on the converted strength
+    Make_Stepped_Curve(plus_ten);
+    Add_To_Every_Value(plus_ten.Strength_Table, 10.0f);
+    ASSERT_TRUE(Save_Curve_File(dir / "A.CUR", plain));
+    ASSERT_TRUE(Save_Curve_File(dir / "B.CUR", plus_ten));
+    const struct {
+        const char* what;
+        uint8_t second_pumped;
+        const char* second_curve;
+        const char *avg, *sd, *e;
+        std::vector<std::string> curves;
+        const char* curves_text;
+    } cases[] = {
+        // 30..34 and 45..49: mean 39.5, s = sqrt(582.5 / 9) = 8.045, 39.5 - 1.645 s = 26.27.
+        {"pumped beside not pumped", 1, "A.CUR", "39.5", "8.05", "26.3", {"A.CUR"}, "A"},
+        // 30..34 and 40..44: mean 37.0, s = sqrt(270 / 9) = 5.477, 37.0 - 1.645 s = 27.99.
+        {"two curves", 0, "B.CUR", "37.0", "5.48", "28.0", {"A.CUR", "B.CUR"}, "A、B"},
+    };
+    for (const auto& c : cases) {
+        Rebound_Project project;
+        R_Component& first = Add(project, {30, 31, 32, 33, 34}, true);
+        first.Curve_File = "A.CUR";
+        first.Strength_Grade = 3;
+        R_Component& second =
+            Add(project,
+                {c.second_pumped ? 40 : 30, c.second_pumped ? 41 : 31, c.second_pumped ? 42 : 32,
+                 c.second_pumped ? 43 : 33, c.second_pumped ? 44 : 34},
+                true);
+        second.Curve_File = c.second_curve;
+        second.Pump_Tag = c.second_pumped;
+        second.Strength_Grade = 6;
+        Caculate2 engine;
+        Strength_Curve2 curve;
+        const Batch_Result r = Run_Batch(project, dir, nullptr, engine, curve);
+        ASSERT_EQ(r.Outcome, Batch_Outcome::Done) << c.what << ": " << r.Message.value_or("");
+        EXPECT_EQ(r.Areas, 10u) << c.what;
+        Expect_Texts(r, c.avg, c.sd, "30.0", c.e);
+        EXPECT_EQ(r.Texts.Group_Strength_Grade_Cb, "C35") << c.what << ": the first ticked component's grade";
+        EXPECT_EQ(r.Curve_Files, c.curves) << c.what;
+        EXPECT_EQ(Batch_Curves_Text(r.Curve_Files), Gbk(c.curves_text)) << c.what;
+    }
     fs::remove_all(dir);
 }

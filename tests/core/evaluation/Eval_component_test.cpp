@@ -78,6 +78,31 @@ TEST(Eval_Component, Results_Come_Back_And_The_Long_Texts_Are_Kept) {
     EXPECT_EQ(t.Areas_Number, "10");
 }
 
+// Never evaluated (every result and area value 0.0): "-.-", not "<10.0", which reads as a
+// failed concrete. One value computed makes the strengths shown by the strength rule again.
+TEST(Eval_Component, Never_Evaluated_Strengths_Show_Not_Computed) {
+    const struct {
+        const char* what;
+        void (*set)(R_Component&);
+        const char* min_and_e;
+    } cases[] = {
+        {"imported, never evaluated", [](R_Component&) {}, "-.-"},
+        {"an estimate below 10", [](R_Component& c) { c.Strength_E = 8.0f; }, "<10.0"},
+        {"an area's average rebound", [](R_Component& c) { c.Area(2).Rebound_Avg = 20.0f; }, "<10.0"},
+        {"an area's strength", [](R_Component& c) { c.Area(0).Strength_Corrected = 9.0f; }, "<10.0"},
+    };
+    for (const auto& k : cases) {
+        R_Component c;
+        Fill(c, {20, 21, 22}, 1);
+        k.set(c);
+        const Component_Texts t = Component_Panel_Texts(c);
+        EXPECT_EQ(t.Strength_Min, k.min_and_e) << k.what;
+        EXPECT_EQ(t.Strength_E, k.min_and_e) << k.what;
+        EXPECT_EQ(t.Strength_Avg, "-.-") << k.what;
+        EXPECT_EQ(Strength_Text_Of(c, c.Area(1).Strength_Corrected, false), k.min_and_e) << k.what;
+    }
+}
+
 TEST(Eval_Component, A_Stopped_Evaluation_Leaves_The_Component_As_It_Was) {
     Strength_Curve2 curve;
     Make_Stepped_Curve(curve);

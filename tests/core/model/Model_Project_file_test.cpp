@@ -173,7 +173,6 @@ TEST_F(Project_File, Save_And_Load_Byte_For_Byte) {
     Fill_Details(p, "乙");
     Fill_Component(*p.New_Component(), 1);
     Fill_Component(*p.New_Component(), 2);
-    p.Get_Component(1)->Depth_Input_Style = 1;
     p.Get_Component(1)->Area(0).Strength_Converted = 123.0f; // not stored: derived again
     ASSERT_TRUE(p.Save(dir / "b.prj"));
     const std::string bytes = Scratch_Dir::Read(dir / "b.prj");
@@ -184,11 +183,100 @@ TEST_F(Project_File, Save_And_Load_Byte_For_Byte) {
     Rebound_Project q;
     ASSERT_TRUE(q.Load(dir / "b.prj"));
     ASSERT_EQ(q.Components_Number(), 2);
-    EXPECT_EQ(q.Get_Component(1)->Depth_Input_Style, 0);
     EXPECT_EQ(q.Get_Component(1)->Area(0).Strength_Converted, 31.0f - 0.0f);
     EXPECT_EQ(q.Get_Component(1)->Area(2).Strength_Converted, 33.0f - 1.0f);
     EXPECT_EQ(q.Get_Component(0)->Tester, Gbk("构件107"));
     EXPECT_EQ(Expected_File(q), bytes);
+}
+
+// The extension block after the last component, from its table: tag, version, length of what
+// follows, component count, record size, then per component its depth mode (32-bit).
+std::string Extension(const std::vector<int32_t>& styles, uint32_t version = 1, uint32_t record_size = 4) {
+    Items out;
+    out.Raw("QX580EXT").U32(version).U32(uint32_t(8 + styles.size() * record_size));
+    out.U32(uint32_t(styles.size())).U32(record_size);
+    for (int32_t style : styles) {
+        out.I32(style);
+        out.Raw(std::string(record_size - 4, '\x5a'));
+    }
+    return out.Bytes;
+}
+
+TEST_F(Project_File, Depth_Mode_Kept_In_The_Extension_Block) {
+    Rebound_Project p;
+    Fill_Details(p, "戊");
+    for (int seed = 1; seed <= 3; ++seed)
+        Fill_Component(*p.New_Component(), seed);
+    p.Get_Component(1)->Depth_Input_Style = 1;
+    p.Get_Component(2)->Depth_Input_Style = 2;
+    ASSERT_TRUE(p.Save(dir / "e.prj"));
+    EXPECT_EQ(Scratch_Dir::Read(dir / "e.prj"), Expected_File(p) + Extension({0, 1, 2}));
+
+    Rebound_Project q;
+    q.New_Component()->Depth_Input_Style = 1; // a component already there keeps its own mode
+    ASSERT_TRUE(q.Load(dir / "e.prj"));
+    ASSERT_EQ(q.Components_Number(), 4);
+    EXPECT_EQ(q.Get_Component(0)->Depth_Input_Style, 1);
+    EXPECT_EQ(q.Get_Component(1)->Depth_Input_Style, 0);
+    EXPECT_EQ(q.Get_Component(2)->Depth_Input_Style, 1);
+    EXPECT_EQ(q.Get_Component(3)->Depth_Input_Style, 2);
+
+    // A later version with longer records: the fields this version knows are read.
+    Rebound_Project later;
+    ASSERT_TRUE(Load_Bytes(later, Expected_File(p) + Extension({2, 0, 1}, 2, 12)));
+    EXPECT_EQ(later.Get_Component(0)->Depth_Input_Style, 2);
+    EXPECT_EQ(later.Get_Component(2)->Depth_Input_Style, 1);
+}
+
+TEST_F(Project_File, Anything_Else_After_The_Last_Component_Is_Damage) {
+    Rebound_Project p;
+    Fill_Details(p, "己");
+    Fill_Component(*p.New_Component(), 1);
+    Fill_Component(*p.New_Component(), 2);
+    const std::string file = Expected_File(p);
+    std::string noise(5000, '\0');
+    uint32_t x = 2463534242u;
+    for (char& b : noise) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        b = char(x & 0xff);
+    }
+    const std::string good = Extension({1, 0});
+    const struct {
+        const char* what;
+        std::string tail;
+    } cases[] = {
+        {"one zero byte", std::string(1, '\0')},
+        {"4096 zeros", std::string(4096, '\0')},
+        {"5000 random bytes", noise},
+        {"a second project", file},
+        {"another tag", "QX580EXU" + good.substr(8)},
+        {"version 0", Extension({1, 0}, 0)},
+        {"a count of one component", Extension({1})},
+        {"records shorter than the depth mode",
+         Items().Raw("QX580EXT").U32(1).U32(12).U32(2).U32(2).U32(1).Bytes},
+        {"the block cut short", good.substr(0, good.size() - 1)},
+        {"a byte after the block", good + '\0'},
+        {"two blocks", good + good},
+    };
+    for (const auto& c : cases) {
+        Rebound_Project q;
+        EXPECT_FALSE(Load_Bytes(q, file + c.tail)) << c.what;
+        Rebound_Project r;
+        EXPECT_FALSE(r.Read_Bytes(file + c.tail)) << c.what;
+    }
+    Rebound_Project q;
+    EXPECT_TRUE(Load_Bytes(q, file + good));
+}
+
+TEST_F(Project_File, All_Zero_Files_Are_Damaged) {
+    for (std::size_t size : {96u, 97u, 4096u}) {
+        Rebound_Project p;
+        EXPECT_FALSE(Load_Bytes(p, std::string(size, '\0'))) << size;
+    }
+#if defined(__unix__)
+    Rebound_Project p;
+    EXPECT_FALSE(p.Load("/dev/zero"));
+#endif
 }
 
 TEST_F(Project_File, Load_Appends_And_Replaces_The_Details) {

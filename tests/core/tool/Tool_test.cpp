@@ -181,7 +181,7 @@ TEST(Tool, Evaluates_A_Component_File_With_The_Bundled_Curve) {
     Tool_Run batch = Tool(dir, "batch --home home --all beam.cmp");
     EXPECT_EQ(batch.status, 0) << batch.err;
     EXPECT_TRUE(Has(batch.err, "测区数不足5个, 是否计算？"));
-    EXPECT_TRUE(Has(batch.out, R"({"batch":{"areas":3,"message":null,"Curve_File":"统一2011.CUR",)"))
+    EXPECT_TRUE(Has(batch.out, R"({"batch":{"areas":3,"message":null,"Curve_Files":["统一2011.CUR"],)"))
         << batch.out;
     EXPECT_TRUE(Has(batch.out, R"("text":{"Group_Strength_Avg":"29.0","Group_Strength_Sd":"4.91",)"
                                R"("Group_Strength_Min":"23.3","Group_Strength_E":"23.3",)"
@@ -205,19 +205,32 @@ TEST(Tool, Evaluates_A_Component_File_With_The_Bundled_Curve) {
     EXPECT_TRUE(Has(worn_batch.out, R"(,"有测区回弹值超出测强曲线范围"]}}})")) << worn_batch.out;
 }
 
-TEST(Tool, Failed_Files_And_Evaluations_Exit_1_And_Still_Print) {
+TEST(Tool, Failed_Files_Print_Nothing_And_Failed_Evaluations_Print_Their_Message) {
     Scratch_Dir dir;
     ASSERT_EQ(Tool(dir, std::string("make-cmp a.cmp --curve NONE.CUR") + Three_Areas).status, 0);
-    Tool_Run r = Tool(dir, "evaluate missing.cmp a.cmp");
+    Tool_Run r = Tool(dir, "evaluate a.cmp");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "构件文件[missing.cmp]打开失败！\n测强曲线文件打开失败！\n");
+    EXPECT_EQ(r.err, "测强曲线文件打开失败！\n");
     EXPECT_TRUE(Has(r.out, R"("message":"测强曲线文件打开失败！","text":{"Strength_Avg":"-.-")")) << r.out;
 
+    // A file that cannot be read: its message on standard error, no project (nor a part of one)
+    // on standard output.
     std::ofstream(dir / "broken.prj") << "xx";
-    Tool_Run damaged = Tool(dir, "dump a.cmp broken.prj");
-    EXPECT_EQ(damaged.status, 1);
-    EXPECT_EQ(damaged.err, "工程文件[broken.prj]导入失败！\n");
-    EXPECT_TRUE(Has(damaged.out, R"("Curve_File":"NONE.CUR")")) << "what was read is printed";
+    const struct {
+        const char* command;
+        const char* err;
+    } failed_inputs[] = {
+        {"evaluate missing.prj", "工程文件[missing.prj]导入失败！\n"},
+        {"evaluate missing.cmp a.cmp", "构件文件[missing.cmp]打开失败！\n"},
+        {"dump a.cmp broken.prj", "工程文件[broken.prj]导入失败！\n"},
+        {"batch --all a.cmp broken.prj", "工程文件[broken.prj]导入失败！\n"},
+    };
+    for (const auto& c : failed_inputs) {
+        Tool_Run failed = Tool(dir, c.command);
+        EXPECT_EQ(failed.status, 1) << c.command;
+        EXPECT_EQ(failed.err, c.err) << c.command;
+        EXPECT_EQ(failed.out, "") << c.command;
+    }
 
     ASSERT_EQ(Tool(dir, std::string("make-cmp q.cmp --name 'q\"\\\t'") + Three_Areas).status, 0);
     EXPECT_TRUE(Has(Tool(dir, "dump q.cmp").out, R"("Name":"q\"\\\t")")) << "texts are escaped";

@@ -98,6 +98,8 @@ const std::vector<Edit_Case>& Edit_Cases() {
         {"core factor", "修改芯样强度修正",
          [](Daily_Fixture& f) { QTest::keyClicks(f.Form->ui->Core_Strength_Corr, QStringLiteral("5")); }},
         {"pump", "修改泵送", [](Daily_Fixture& f) { f.Choose(f.Form->ui->Pump_Tag, 1); }},
+        {"depth mode", "修改碳化深度输入方式",
+         [](Daily_Fixture& f) { f.Choose(f.Form->ui->Depth_Input_Style_Cb, 1); }},
         {"curve", "修改测强曲线", [](Daily_Fixture& f) { f.Choose(f.Form->ui->Strength_Curve_Cb, 1); }},
         {"tick", "勾选构件",
          [](Daily_Fixture& f) {
@@ -395,9 +397,9 @@ void Test_Daily_Use::stale_results_turn_grey_and_back_data() {
     QTest::addColumn<int>("which");
     QTest::addColumn<bool>("stale");
     const std::pair<const char*, bool> rows[] = {
-        {"reading", true},     {"angle code", true}, {"depth code", true}, {"core factor", true},
-        {"pump", true},        {"curve", true},      {"add area", true},   {"remove area", true},
-        {"name typed", false}, {"tick", false}};
+        {"reading", true},     {"angle code", true},  {"depth code", true}, {"core factor", true},
+        {"pump", true},        {"depth mode", true},  {"curve", true},      {"add area", true},
+        {"remove area", true}, {"name typed", false}, {"tick", false}};
     for (const auto& [name, stale] : rows) {
         int which = -1;
         for (std::size_t i = 0; i < Edit_Cases().size(); ++i)
@@ -453,8 +455,9 @@ void Test_Daily_Use::stale_batch_figures() {
     QCOMPARE(f.Form->ui->Group_Strength_Avg->toolTip(), QString());
     list->Set_Check_State(1, Qt::Unchecked);
     QCOMPARE(f.Form->ui->Group_Strength_E->toolTip(), TMain_Form::Stale_Tip);
-    // A project loaded shows its stored results as current.
+    // A project loaded shows its stored results as current, with the depth mode they came from.
     const auto file = f.Home / "evaluated.prj";
+    f.Choose(f.Form->ui->Depth_Input_Style_Cb, 1);
     f.Form->Caculate_ActExecute();
     f.Prompts.Save_Names << Q_Path(file);
     f.Form->Save_ActExecute();
@@ -463,6 +466,7 @@ void Test_Daily_Use::stale_batch_figures() {
     QVERIFY(f.Form->Open_Project_File(Q_Path(file)));
     QVERIFY(!f.Panel_Stale());
     QVERIFY(!f.Grid_Stale());
+    QCOMPARE(f.Form->ui->Depth_Input_Style_Cb->currentIndex(), 1);
 }
 
 void Test_Daily_Use::the_guide_opens_inside_with_its_pictures() {

@@ -2,11 +2,17 @@
 
 #include "reports/Report_Setting_Form_Unit.h"
 #include "ui/app/Guarded_application.h"
+#include "ui/curve_editor/Strength_Curve_Config_Form_Unit.h"
+#include "ui/dialogs/Project_Info_Form_Unit.h"
+#include "util/Gbk_codec.h"
 
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -54,6 +60,7 @@ private slots:
     void list_check_box_and_label();
     void renaming_updates_the_list_row();
     void core_factor_field();
+    void text_fields_refuse_what_gbk_cannot_hold();
     void panel_nudges_and_grid_does_not();
     void grid_rows_for_area_counts();
     void bad_date_is_reported_and_left_blank();
@@ -135,6 +142,14 @@ void Test_Main_Form::curve_selector_matches_exactly() {
     f.Form->Strength_Curve_CbSelect(local);
     QCOMPARE(c.Curve_File.str(), std::string("local.CUR"));
     QCOMPARE(c.Strength_E, 33.0f);
+    // The curve editor saves a curve that sorts first: the list read again still shows the
+    // component's own curve, which the next change of the selector would otherwise replace.
+    f.Prompts.Shown.clear();
+    f.Form->Modify_Strength_Curve_Hook = [&f] { std::ofstream(f.Home / "curve" / "0mine.CUR") << "x"; };
+    f.Form->Modify_Strength_Curve_ActExecute();
+    QCOMPARE(cb->itemText(0), QStringLiteral("0mine"));
+    QCOMPARE(cb->currentText(), QStringLiteral("local"));
+    QVERIFY(f.Prompts.Shown.isEmpty());
 }
 
 void Test_Main_Form::reading_entry_data() {
@@ -208,6 +223,17 @@ void Test_Main_Form::sixteenth_reading_moves_to_next_row_or_stays() {
     QCOMPARE(int(c.Area(1).Rebounds[15]), 43);
     QCOMPARE(f.Grid()->currentRow(), 1);
     QCOMPARE(f.Grid()->currentColumn(), 16);
+    // Typing goes on where nothing follows ("4344", a lone digit): once the editor closes, each
+    // cell shows what the component holds.
+    f.Type("44");
+    QCOMPARE(f.Form->Grid_Delegate->Editor()->text(), QStringLiteral("4344"));
+    f.Grid()->setCurrentCell(0, 1);
+    QTRY_COMPARE(f.Cell(1, 16), QStringLiteral("43"));
+    QCOMPARE(int(c.Area(1).Rebounds[15]), 43);
+    f.Edit_Cell(0, 3);
+    f.Type("7");
+    f.Grid()->setCurrentCell(0, 1);
+    QTRY_COMPARE(f.Cell(0, 3), QStringLiteral("0"));
 }
 
 void Test_Main_Form::letter_restores_the_stored_reading() {
@@ -371,6 +397,65 @@ void Test_Main_Form::core_factor_field() {
     }
 }
 
+namespace {
+
+// Key presses carrying any characters (QTest's key clicks take ASCII only); a surrogate pair
+// goes as one press, as a keyboard or an input method sends it.
+void Type_Text(QWidget* field, const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text.mid(i, n));
+        QCoreApplication::sendEvent(field, &press);
+        i += n - 1;
+    }
+}
+
+} // namespace
+
+void Test_Main_Form::text_fields_refuse_what_gbk_cannot_hold() {
+    Window_Fixture f;
+    R_Component& c = f.Add_Component(1);
+    f.Form->Show_Project();
+    auto* note = f.Form->findChild<QLabel*>(QStringLiteral("Gbk_Note_Lbl"));
+    QVERIFY(note && !note->isVisibleTo(f.Form));
+    // Typed: "ğ" and "😀" are refused as they come, "€" is GBK's 0x80.
+    Type_Text(f.Form->ui->Bak_Info, QStringLiteral("复测ğ€😀"));
+    QCOMPARE(f.Form->ui->Bak_Info->text(), QStringLiteral("复测€"));
+    QCOMPARE(c.Bak_Info.str(), Gbk("复测€"));
+    QVERIFY(note->isVisibleTo(f.Form));
+    QCOMPARE(note->text(), QStringLiteral("含有不能保存的字符"));
+    QTest::keyClicks(f.Form->ui->Bak_Info, QStringLiteral("1"));
+    QVERIFY(!note->isVisibleTo(f.Form));
+    // Pasted: the whole paste is refused.
+    QGuiApplication::clipboard()->setText(QStringLiteral("王ğ"));
+    f.Form->ui->Tester->setFocus();
+    QTest::keySequence(f.Form->ui->Tester, QKeySequence::Paste);
+    QCOMPARE(f.Form->ui->Tester->text(), QString::fromStdString(Gbk_To_Utf8(c.Tester.str())));
+    QVERIFY(note->isVisibleTo(f.Form));
+    // The project dialog's fields too, with the note on the window's strip beneath it.
+    QTest::keyClicks(f.Form->ui->Bak_Info, QStringLiteral("2"));
+    auto* name = f.Windows->Project_Info_Form()->findChild<QLineEdit*>(QStringLiteral("Project_Name"));
+    QVERIFY(name);
+    name->clear();
+    Type_Text(name, QStringLiteral("桥ğ"));
+    QCOMPARE(name->text(), QStringLiteral("桥"));
+    QVERIFY(note->isVisibleTo(f.Form));
+    // And a curve's name, kept as GBK in its file.
+    auto* curve_name =
+        f.Windows->Strength_Curve_Config_Form()->findChild<QLineEdit*>(QStringLiteral("Curve_Name"));
+    QVERIFY(curve_name);
+    curve_name->clear();
+    Type_Text(curve_name, QStringLiteral("曲😀"));
+    QCOMPARE(curve_name->text(), QStringLiteral("曲"));
+    // A message naming a file shows the name as the system spells it.
+    f.Prompts.Shown.clear();
+    const QString missing = QString::fromStdU16String((f.Home / "缺ğ.cmp").u16string());
+    f.Prompts.Open_Names << QStringList{missing};
+    f.Form->ui->Import_Data_From_Dev_Act->trigger();
+    QCOMPARE(f.Prompts.Shown,
+             QStringList{QStringLiteral("构件文件[%1]打开失败！").arg(QDir::toNativeSeparators(missing))});
+}
+
 void Test_Main_Form::panel_nudges_and_grid_does_not() {
     Window_Fixture f;
     R_Component& c = f.Add_Component(3);
@@ -405,6 +490,15 @@ void Test_Main_Form::panel_nudges_and_grid_does_not() {
     f.Form->Show_Project();
     QCOMPARE(ui->Strength_Avg->text(), QStringLiteral("-.-"));
     QCOMPARE(ui->Strength_Sd->text(), QStringLiteral("-.-"));
+    // Never evaluated (every result and area value 0.0): nothing was computed, nothing "<10.0".
+    R_Component& fresh = f.Add_Component(2, 35);
+    f.Form->Show_Project();
+    f.Form->ui->Component_List->Select_Row(1);
+    QCOMPARE(f.Form->Cur_Component(), &fresh);
+    QCOMPARE(ui->Strength_Min->text(), QStringLiteral("-.-"));
+    QCOMPARE(ui->Strength_E->text(), QStringLiteral("-.-"));
+    for (int column : {24, 25, 26})
+        QCOMPARE(f.Cell(1, column), QStringLiteral("-.-"));
 }
 
 void Test_Main_Form::grid_rows_for_area_counts() {

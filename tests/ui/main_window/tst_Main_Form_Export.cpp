@@ -1,6 +1,7 @@
 // The window's Excel export: the entry, the save dialog, the overwrite question, failures and the
 // batch sheet. The workbook is read back by openpyxl in Debian's Python.
 #include "Host_program.h"
+#include "Linear_curve.h"
 #include "Window_fixture.h"
 
 #include <QCheckBox>
@@ -59,6 +60,7 @@ private slots:
     void existing_file_is_replaced_only_when_confirmed();
     void failures_keep_what_was_there();
     void batch_sheet_follows_the_ticked_box();
+    void stale_results_are_asked_about_and_marked();
 };
 
 void Test_Main_Form_Export::entry_beside_printing() {
@@ -180,7 +182,7 @@ void Test_Main_Form_Export::batch_sheet_follows_the_ticked_box() {
         figures.Components = 2;
         figures.Warnings = {Gbk("标准差超限，该批构件应全部按单个构件推定强度"),
                             Gbk("按批检测的抽检构件数不宜少于10个")};
-        figures.Curve_File = Gbk("统一2011.CUR");
+        figures.Curve_Files = {Gbk("统一2011.CUR")};
         return figures;
     };
     f.Form->ui->Group_Caculate_Btn->click();
@@ -204,6 +206,17 @@ void Test_Main_Form_Export::batch_sheet_follows_the_ticked_box() {
     QCOMPARE(
         figures["批量评定说明"].toString(),
         QStringLiteral("标准差超限，该批构件应全部按单个构件推定强度；按批检测的抽检构件数不宜少于10个"));
+    QVERIFY(!figures.contains("说明"));
+    // A tick taken away leaves the figures stale: told to go on, the sheet says so.
+    f.Form->ui->Component_List->Set_Check_State(1, Qt::Unchecked);
+    f.Prompts.Shown.clear();
+    f.Prompts.Answers << Answer::No << Answer::Yes; // go on as they are; replace the file
+    f.Prompts.Save_Names << file;
+    f.Form->Export_Xlsx_ActExecute();
+    QCOMPARE(f.Prompts.Shown.value(0), TMain_Form::Stale_Question);
+    for (const QJsonValue& row : Read_Workbook(file)["批量评定"].toArray())
+        figures[row.toArray()[0].toString()] = row.toArray()[1];
+    QCOMPARE(figures["说明"].toString(), QStringLiteral("（未重新计算）"));
     // Clearing the box drops the sheet.
     f.Form->ui->Group_Caculate_Btn->click();
     f.Prompts.Save_Names << file;
@@ -212,6 +225,66 @@ void Test_Main_Form_Export::batch_sheet_follows_the_ticked_box() {
     book = Read_Workbook(file);
     QCOMPARE(Sheet_Names(book).size(), 3);
     QVERIFY(!book.contains("批量评定"));
+}
+
+// An evaluated component overtyped, then printed, previewed and exported: the question comes
+// first; 取消 stops, 否 goes on with each stale result marked, 是 evaluates first.
+void Test_Main_Form_Export::stale_results_are_asked_about_and_marked() {
+    Window_Fixture f;
+    Write_Linear_Curve(f.Home / "curve" / "linear.CUR");
+    f.Form->Fill_Curve_List();
+    R_Component& c = f.Add_Component(3, 30);
+    c.Curve_File = "linear.CUR";
+    for (unsigned a = 0; a < 3; ++a)
+        c.Area(a).Depth_Index = 1;
+    c.Set_Checked(true);
+    f.Add_Component(3, 30); // never evaluated, unticked: goes out only in the workbook, not stale
+    f.Form->Show_Project();
+    f.Form->Caculate_ActExecute();
+    QVERIFY(!f.Form->Is_Stale(c));
+    int printed = 0;
+    f.Form->Print_Hook = [&printed](bool) { ++printed; };
+    // Nothing stale: nothing asked.
+    f.Form->Print_ActExecute();
+    QCOMPARE(printed, 1);
+    QVERIFY(f.Prompts.Shown.isEmpty());
+    f.Edit_Cell(0, 1);
+    f.Type(QStringLiteral("40"));
+    QVERIFY(f.Form->Is_Stale(c));
+
+    f.Prompts.Answers << Answer::Cancel << Answer::Cancel;
+    f.Form->Print_ActExecute();
+    f.Form->Print_Preview_ActExecute();
+    QCOMPARE(printed, 1);
+    QCOMPARE(f.Prompts.Shown, QStringList(2, TMain_Form::Stale_Question));
+    const QString file = Q_Path(f.Home / "stale.xlsx");
+    f.Prompts.Answers << Answer::Cancel;
+    f.Form->Export_Xlsx_ActExecute();
+    QVERIFY(!QFile::exists(file));
+
+    f.Prompts.Answers << Answer::No;
+    f.Form->Print_Preview_ActExecute();
+    QCOMPARE(printed, 2);
+    QVERIFY(f.Form->Is_Stale(c));
+    f.Prompts.Answers << Answer::No;
+    f.Prompts.Save_Names << file;
+    f.Form->Export_Xlsx_ActExecute();
+    QJsonArray rows = Read_Workbook(file)["构件汇总"].toArray();
+    QCOMPARE(rows[0].toArray().last().toString(), QStringLiteral("说明"));
+    QCOMPARE(rows[1].toArray().last().toString(), QStringLiteral("（未重新计算）"));
+    QVERIFY(rows[2].toArray().last().isNull());
+
+    f.Prompts.Answers << Answer::Yes << Answer::Yes; // evaluate first; replace the file
+    f.Prompts.Save_Names << file;
+    f.Form->Export_Xlsx_ActExecute();
+    QVERIFY(!f.Form->Is_Stale(c));
+    QCOMPARE(c.Area(0).Rebounds[0], uint8_t(40));
+    rows = Read_Workbook(file)["构件汇总"].toArray();
+    QCOMPARE(rows[0].toArray().last().toString(), QStringLiteral("选中"));
+    f.Prompts.Shown.clear();
+    f.Form->Print_ActExecute();
+    QCOMPARE(printed, 3);
+    QVERIFY(f.Prompts.Shown.isEmpty());
 }
 
 QTEST_MAIN(Test_Main_Form_Export)

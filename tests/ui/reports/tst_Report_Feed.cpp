@@ -166,6 +166,8 @@ void Report_Feed_Test::Value_Texts_data() {
     // 35.05 is held as 35.049999: reports show the stored value, no nudge.
     QTest::newRow("no nudge") << 35.05f << 2.345f << 35.05f << 35.05f << 35.05f << "35.0|2.35|35.0|35.0|35.0";
     QTest::newRow("limits") << 60.0f << 1.0f << 10.0f << 60.01f << 60.0f << "60.0|1.00|10.0|>60.0|60.0";
+    // Never evaluated: every result and area value 0.0, nothing computed to fall below 10.
+    QTest::newRow("never evaluated") << 0.0f << 0.0f << 0.0f << 0.0f << 0.0f << "-.-|-.-|-.-|-.-|-.-";
 }
 
 void Report_Feed_Test::Value_Texts() {
@@ -189,6 +191,14 @@ void Report_Feed_Test::Value_Texts() {
     QStringList got{f.Value("强度平均值"), f.Value("强度标准差"), f.Value("强度最小值"),
                     f.Value("强度推定值"), f.Value("修正后强度")};
     QCOMPARE(got.join('|'), expected);
+    // Results that no longer match their inputs carry the mark after each figure.
+    f.feed.Set_Stale([c](const R_Component& stale) { return &stale == c; });
+    f.feed.Set_Component(c);
+    f.feed.Reset_Counter();
+    f.Fetch(false);
+    for (const char* field :
+         {"强度平均值", "强度标准差", "强度最小值", "强度推定值", "修正后强度", "平均回弹值"})
+        QVERIFY2(f.Value(field).endsWith(QStringLiteral("（未重新计算）")), field);
 }
 
 void Report_Feed_Test::Rebound_Text() {
