@@ -21,46 +21,64 @@ QString Component_Label(const R_Component& component, int position) {
 
 } // namespace
 
+TMain_Form::Evaluation_Run TMain_Form::Evaluate_Components(const std::vector<int>& positions) {
+    Evaluation_Run run;
+    if (positions.empty())
+        return run;
+    Close_Cell_Editor();
+    std::unique_ptr<Caculate_All_Progress> progress =
+        Caculate_All_Progress::Open(static_cast<int>(positions.size()), this);
+    // Each curve is read once for the run, as the tool reads it.
+    Curve_Cache curves(Config().Curve_Dir());
+    for (const int total = static_cast<int>(positions.size()); run.Done < total; ++run.Done) {
+        if (!progress->Advance(run.Done)) {
+            run.Cancelled = true;
+            break;
+        }
+        const int position = positions[static_cast<std::size_t>(run.Done)];
+        R_Component& component = *Project_->Get_Component(position);
+        if (auto message = Evaluate_Component(component, curves, Engine())) {
+            run.Messages << QStringLiteral("构件[%1]：%2").arg(Component_Label(component, position),
+                                                            Qt_From_Gbk(*message));
+            continue;
+        }
+        // The list shows nothing an evaluation changes: its rows stay as they are.
+        Mark_Evaluated(component);
+        ++run.Evaluated;
+    }
+    if (!run.Cancelled)
+        progress->Advance(run.Done);
+    progress.reset();
+    // As after 计算构件: the steps before would bring back results the run replaced.
+    if (run.Evaluated > 0) {
+        Forget_History();
+        Select_Component(Cur_Component_Position());
+    }
+    return run;
+}
+
+void TMain_Form::Show_Evaluation_Summary(const Evaluation_Run& run, int total) {
+    QStringList lines;
+    if (run.Cancelled)
+        lines << QStringLiteral("计算已取消：已计算 %1 个构件，共 %2 个").arg(run.Done).arg(total);
+    lines << run.Messages.mid(0, Summary_Lines);
+    if (run.Messages.size() > Summary_Lines)
+        lines << QStringLiteral("……另有 %1 个构件未计算").arg(run.Messages.size() - Summary_Lines);
+    if (!lines.isEmpty())
+        Ui_Prompts::Get().Message(lines.join('\n'));
+}
+
 void TMain_Form::Caculate_All_ActExecute() {
     const int total = Project_->Components_Number();
     if (total == 0) {
         Ui_Prompts::Get().Message(QStringLiteral("没有要计算的构件！"));
         return;
     }
-    Close_Cell_Editor();
-    std::unique_ptr<Caculate_All_Progress> progress = Caculate_All_Progress::Open(total, this);
-    // Each curve is read once for the run, as the tool reads it.
-    Curve_Cache curves(Config().Curve_Dir());
-    QStringList messages;
-    int done = 0, evaluated = 0;
-    bool cancelled = false;
-    for (; done < total; ++done) {
-        if (!progress->Advance(done)) {
-            cancelled = true;
-            break;
-        }
-        R_Component& component = *Project_->Get_Component(done);
-        if (auto message = Evaluate_Component(component, curves, Engine())) {
-            messages << QStringLiteral("构件[%1]：%2").arg(Component_Label(component, done), Qt_From_Gbk(*message));
-            continue;
-        }
-        Mark_Evaluated(component);
-        ++evaluated;
-    }
-    if (!cancelled)
-        progress->Advance(done);
-    progress.reset();
-    // As after 计算构件: the steps before would bring back results the run replaced.
-    if (evaluated > 0)
-        Forget_History();
-    Select_Component(Cur_Component_Position());
-
-    QStringList lines;
-    if (cancelled)
-        lines << QStringLiteral("计算已取消：已计算 %1 个构件，共 %2 个").arg(done).arg(total);
-    lines << messages.mid(0, Summary_Lines);
-    if (messages.size() > Summary_Lines)
-        lines << QStringLiteral("……另有 %1 个构件未计算").arg(messages.size() - Summary_Lines);
-    if (!lines.isEmpty())
-        Ui_Prompts::Get().Message(lines.join('\n'));
+    std::vector<int> all(static_cast<std::size_t>(total));
+    for (int i = 0; i < total; ++i)
+        all[static_cast<std::size_t>(i)] = i;
+    const Evaluation_Run run = Evaluate_Components(all);
+    if (run.Evaluated == 0)
+        Select_Component(Cur_Component_Position());
+    Show_Evaluation_Summary(run, total);
 }

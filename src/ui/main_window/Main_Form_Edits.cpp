@@ -3,9 +3,6 @@
 #include "ui/main_window/Main_Form_Unit.h"
 
 #include "config/Rebound_tester_config.h"
-#include "evaluation/Caculate2.h"
-#include "evaluation/Component_evaluation.h"
-#include "prompts/Gbk_qt.h"
 #include "prompts/Ui_Prompts.h"
 #include "ui/main_window/Areas_grid_delegate.h"
 #include "ui/main_window/Component_list_model.h"
@@ -273,29 +270,11 @@ bool TMain_Form::Settle_Stale_Results(bool all) {
         return false;
     if (answer == Ui_Prompts::Answer::No)
         return true;
-    Close_Cell_Editor();
     // As 计算全部构件 evaluates them: each curve read once, the messages in one box.
-    Curve_Cache curves(Config().Curve_Dir());
-    QStringList messages;
-    bool evaluated = false;
-    for (int position : stale) {
-        R_Component& component = *Project_->Get_Component(position);
-        if (auto message = Evaluate_Component(component, curves, Engine())) {
-            const QString name =
-                component.Name.empty() ? QString::number(position + 1) : Qt_From_Gbk(component.Name.str());
-            messages << QStringLiteral("构件[%1]：%2").arg(name, Qt_From_Gbk(*message));
-            continue;
-        }
-        Mark_Evaluated(component);
-        Component_Changed(position);
-        evaluated = true;
-    }
-    if (evaluated) {
-        Forget_History();
-        Select_Component(std::max(Cur_Component_Position(), 0));
-    }
-    if (!messages.isEmpty())
-        Ui_Prompts::Get().Message(messages.join('\n'));
+    const Evaluation_Run run = Evaluate_Components(stale);
+    Show_Evaluation_Summary(run, static_cast<int>(stale.size()));
+    if (run.Cancelled)
+        return false;
     // The batch figures again from the components as they are now.
     if (batch)
         Group_Caculate_BtnClick();

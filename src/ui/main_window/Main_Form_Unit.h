@@ -226,6 +226,17 @@ private:
     void Select_Component(int row);
     void Component_Changed(int position);
 
+    // Components evaluated in place, in the order given, as 计算构件 evaluates one (with progress
+    // and 取消); their messages gathered (Main_Form_Caculate_All.cpp).
+    struct Evaluation_Run {
+        int Done = 0;
+        int Evaluated = 0;
+        bool Cancelled = false;
+        QStringList Messages;
+    };
+    Evaluation_Run Evaluate_Components(const std::vector<int>& positions);
+    void Show_Evaluation_Summary(const Evaluation_Run& run, int total);
+
     // The edits' history and the results' freshness wired to the window (Main_Form_Edits.cpp).
     void Set_Up_Daily_Use();
     void Build_Undo_Entries();
