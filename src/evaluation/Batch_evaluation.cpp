@@ -212,6 +212,7 @@ Batch_Result Run_Batch(const Rebound_Project& project, const std::filesystem::pa
     std::vector<std::pair<std::string, std::unique_ptr<Strength_Curve2>>> read;
     bool first_read = false;
     std::string first_name;
+    std::filesystem::path missing;
     auto curves = [&](const std::string& name, std::string& message) -> const Strength_Curve2* {
         if (first_read && name == first_name)
             return &curve;
@@ -227,6 +228,7 @@ Batch_Result Run_Batch(const Rebound_Project& project, const std::filesystem::pa
         switch (Load_Curve_File(curve_dir, name, *into, path)) {
         case Curve_Load::Open_Failed:
             message = Curve_Open_Message(path);
+            missing = path;
             return nullptr;
         case Curve_Load::Read_Failed:
             message = Gbk("测强曲线读取失败！");
@@ -242,8 +244,13 @@ Batch_Result Run_Batch(const Rebound_Project& project, const std::filesystem::pa
     };
     std::string message;
     if (!curves(result.Curve_Files.front(), message))
-        return Stopped(result, message);
-    return Evaluate_Batch(pool, curves, engine);
+        result = Stopped(result, message);
+    else
+        result = Evaluate_Batch(pool, curves, engine);
+    // A curve that cannot be opened stops the batch at once: the message is about it.
+    if (result.Outcome == Batch_Outcome::Stopped)
+        result.Missing_Curve = missing;
+    return result;
 }
 
 Batch_Result Evaluate_Batch(Batch_Pool& pool, const Strength_Curve2& curve, Caculate2& engine) {

@@ -52,6 +52,9 @@ enum class Batch_Outcome {
 struct Batch_Result {
     Batch_Outcome Outcome = Batch_Outcome::Stopped;
     std::optional<std::string> Message;
+    // The curve file that could not be opened, when that stopped the batch: the window names it
+    // as the system spells it (the GBK message cannot hold every character of a path).
+    std::filesystem::path Missing_Curve;
     std::size_t Areas = 0;
     std::size_t Components = 0; // ticked components that brought areas
     // The curves the areas were converted with, each once, in project order (the first ticked

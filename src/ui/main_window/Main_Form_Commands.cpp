@@ -46,6 +46,7 @@ void TMain_Form::Use_Engine() {
         Batch_Figures figures;
         figures.Ran = result.Outcome == Batch_Outcome::Done;
         figures.Message = result.Message.value_or(std::string());
+        figures.Missing_Curve = result.Missing_Curve;
         figures.Avg = result.Texts.Group_Strength_Avg;
         figures.Sd = result.Texts.Group_Strength_Sd;
         figures.Min = result.Texts.Group_Strength_Min;
@@ -265,7 +266,10 @@ void TMain_Form::Group_Caculate_BtnClick() {
                Ui_Prompts::Answer::Yes;
     };
     const Batch_Figures figures = Evaluate_Batch_Hook(*Project_, Calculation_Curve, ask);
-    if (!figures.Message.empty())
+    if (!figures.Missing_Curve.empty())
+        Prompts().Message(QStringLiteral("测强曲线[%1]文件打开失败！")
+                              .arg(Native(QString::fromStdU16String(figures.Missing_Curve.u16string()))));
+    else if (!figures.Message.empty())
         Prompts().Message(Qt_From_Gbk(figures.Message));
     if (!figures.Ran)
         return;

@@ -39,6 +39,7 @@ struct Component_State;
 struct Batch_Figures {
     bool Ran = false;            // false: stopped with `Message` (or by the user), figures untouched
     std::string Message;         // GBK, shown when not empty
+    std::filesystem::path Missing_Curve; // the curve file that stopped the batch, named as the system spells it
     std::string Avg, Sd, Min, E; // every field is written, a one-area batch's mean too
     int Grade = 0;
     std::vector<std::string> Warnings;        // the batch checks' texts (GBK); never block

@@ -210,6 +210,17 @@ void Test_Commands_Evaluation::batch_uses_the_first_ticked_curve() {
         QDir::toNativeSeparators(QString::fromStdU16String((f.Home / "curve" / "gone.CUR").u16string()));
     QCOMPARE(f.Prompts.Shown, QStringList{QStringLiteral("测强曲线[%1]文件打开失败！").arg(path)});
     QCOMPARE(f.Batch_Texts(), (QStringList{"", "", "", ""}));
+    // A home whose path holds a character GBK lacks is named as the system spells it, not with "?".
+    const std::filesystem::path other = f.Home / std::filesystem::path(u8"检测ğ");
+    std::filesystem::create_directories(other / "curve");
+    Config().Set_App_Dir(other);
+    f.Prompts.Shown.clear();
+    f.Click_Batch();
+    f.Click_Batch();
+    const QString spelled =
+        QDir::toNativeSeparators(QString::fromStdU16String((other / "curve" / "gone.CUR").u16string()));
+    QCOMPARE(f.Prompts.Shown, QStringList{QStringLiteral("测强曲线[%1]文件打开失败！").arg(spelled)});
+    Config().Set_App_Dir(f.Home);
 }
 
 void Test_Commands_Evaluation::batch_without_ticks_and_unticking() {
