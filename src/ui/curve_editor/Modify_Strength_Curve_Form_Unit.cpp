@@ -541,7 +541,7 @@ bool TModify_Strength_Curve_Form::Save_Curve() {
     // Every failure is reported, a file that cannot be created included; the old file survives it.
     if (!Write_Curve(File_Name)) {
         File_Name.clear();
-        Ui_Prompts::Get().Message(QStringLiteral("曲线保存失败！"));
+        Ui_Prompts::Get().Message(Qt_With_Write_Reason(QStringLiteral("曲线保存失败！")));
         return false;
     }
     Mark_Clean();
@@ -558,7 +558,7 @@ void TModify_Strength_Curve_Form::Save_As_Strength_Curve_ActExecute() {
         File_Name = target;
     } else {
         File_Name.clear();
-        Ui_Prompts::Get().Message(QStringLiteral("曲线另存失败！"));
+        Ui_Prompts::Get().Message(Qt_With_Write_Reason(QStringLiteral("曲线另存失败！")));
     }
 }
 
@@ -591,7 +591,7 @@ void TModify_Strength_Curve_Form::Export_Table_ActExecute() {
         ok = false;
     }
     if (!ok)
-        Ui_Prompts::Get().Message(QStringLiteral("表格导出失败！"));
+        Ui_Prompts::Get().Message(Qt_With_Write_Reason(QStringLiteral("表格导出失败！")));
 }
 
 void TModify_Strength_Curve_Form::Import_Table_ActExecute() {

@@ -40,5 +40,5 @@ void TMain_Form::Export_Xlsx_ActExecute() {
         options.Batch = &*batch;
     }
     if (!Write_Project_Workbook(std::filesystem::path(name.toStdU16String()), *Project_, options))
-        prompts.Message(QStringLiteral("Excel文件[%1]导出失败！").arg(native));
+        prompts.Message(Qt_With_Write_Reason(QStringLiteral("Excel文件[%1]导出失败！").arg(native)));
 }

@@ -210,15 +210,29 @@ void Test_Commands::save_that_fails_keeps_the_old_file() {
     f.Prompts.Answers << Answer::Yes;
     f.Form->Save_ActExecute();
     const QString native = QDir::toNativeSeparators(Q_Path(target));
-    QCOMPARE(f.Prompts.Shown.last(), QStringLiteral("工程文件[%1]导出失败！").arg(native));
+    QCOMPARE(f.Prompts.Shown.last(), QStringLiteral("工程文件[%1]导出失败！目标是文件夹").arg(native));
     QCOMPARE(Bytes_Of(target / "inside"), std::string("kept"));
     // A folder that does not exist fails the same way, with no question.
     f.Prompts.Shown.clear();
     const QString missing = Q_Path(f.Home / "no such folder" / "x.prj");
     f.Prompts.Save_Names << missing;
     f.Form->Save_ActExecute();
-    QCOMPARE(f.Prompts.Shown,
-             QStringList{QStringLiteral("工程文件[%1]导出失败！").arg(QDir::toNativeSeparators(missing))});
+    QCOMPARE(
+        f.Prompts.Shown,
+        QStringList{
+            QStringLiteral("工程文件[%1]导出失败！文件夹不存在").arg(QDir::toNativeSeparators(missing))});
+    // A read-only project is kept as its owner marked it, and the message says so.
+    const auto locked = f.Home / "locked.prj";
+    std::ofstream(locked, std::ios::binary) << "kept";
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
+    f.Prompts.Shown.clear();
+    f.Prompts.Save_Names << Q_Path(locked);
+    f.Prompts.Answers << Answer::Yes;
+    f.Form->Save_ActExecute();
+    QCOMPARE(f.Prompts.Shown.last(),
+             QStringLiteral("工程文件[%1]导出失败！文件只读").arg(QDir::toNativeSeparators(Q_Path(locked))));
+    QCOMPARE(Bytes_Of(locked), std::string("kept"));
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
 }
 
 void Test_Commands::import_goes_on_after_a_file_that_cannot_be_opened() {
