@@ -1,6 +1,7 @@
 #include "tool/Tool_context.h"
 
 #include "model/Rebound_project.h"
+#include "util/File_helpers.h"
 #include "util/Gbk_codec.h"
 
 std::string Lower_Extension(const std::string& file) {
@@ -12,6 +13,11 @@ std::string Lower_Extension(const std::string& file) {
 }
 
 namespace {
+
+bool Exists_Or_Link(const std::string& file) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(Path_From_Arg(file), ec));
+}
 
 std::string With_Name(const char* utf8_format, const std::string& gbk_name) {
     std::string text = Gbk(utf8_format);
@@ -35,6 +41,32 @@ std::string Nothing_Written(const std::string& command, const std::string& out) 
 
 std::filesystem::path Path_From_Arg(const std::string& arg) {
     return std::filesystem::path(std::u8string(arg.begin(), arg.end()));
+}
+
+bool Output_Is_Not_An_Input(const Tool_Context& tool, const std::string& command, const std::string& out,
+                            const std::vector<std::string>& inputs) {
+    for (const std::string& in : inputs) {
+        if (Same_File(Path_From_Arg(out), Path_From_Arg(in))) {
+            tool.Error(command + ": '" + out + "' is the input file '" + in +
+                       "'; a command never writes onto its own input");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Output_May_Be_Written(const Tool_Context& tool, const std::string& command, const std::string& out,
+                           bool force) {
+    // Any entry counts, a dangling link too: the write refuses that one with its reason.
+    if (!force && Exists_Or_Link(out)) {
+        tool.Error(command + ": '" + out + "' exists; add --force to replace it");
+        return false;
+    }
+    return true;
+}
+
+std::string With_Write_Reason(const std::string& gbk_message) {
+    return gbk_message + Last_Write_Failure();
 }
 
 bool Check_Input_Files(const std::vector<std::string>& files, std::string& error) {

@@ -15,6 +15,7 @@
 
 #include <windows.h>
 #else
+#include <sys/stat.h>
 #include <sys/wait.h>
 #endif
 
@@ -247,6 +248,108 @@ TEST(Tool, Import_Refuses_To_Replace_Without_Force) {
     EXPECT_EQ(dump.status, 0);
     EXPECT_TRUE(Has(dump.out, R"("Areas_Number":3,"Checked":0},{)")) << "two components";
 }
+
+// No command writes onto one of its own inputs, however the output is spelled or linked; the
+// input stays byte for byte.
+TEST(Tool, No_Command_Writes_Onto_Its_Own_Input) {
+    Scratch_Dir dir;
+    ASSERT_EQ(Tool(dir, std::string("make-cmp a.cmp") + Three_Areas).status, 0);
+    ASSERT_EQ(Tool(dir, "import --out p.prj a.cmp").status, 0);
+    fs::create_hard_link(dir / "p.prj", dir / "hard.prj");
+#ifndef _WIN32
+    fs::create_symlink("p.prj", dir / "link.prj");
+#endif
+    const std::string cmp = Slurp(dir / "a.cmp"), prj = Slurp(dir / "p.prj");
+    const char* const cases[] = {
+        "evaluate --save a.cmp a.cmp",
+        "evaluate --force --save ./p.prj p.prj",
+        "evaluate --force --save hard.prj a.cmp p.prj",
+        "import --force --out a.cmp a.cmp",
+        "export --force --xlsx p.prj a.cmp p.prj",
+        "report --all --force --pdf p.prj p.prj",
+#ifndef _WIN32
+        "evaluate --force --save link.prj p.prj",
+        "report --all --force --pdf link.prj a.cmp p.prj",
+#endif
+    };
+    for (const char* args : cases) {
+        Tool_Run r = Tool(dir, args);
+        EXPECT_EQ(r.status, 1) << args;
+        EXPECT_TRUE(Has(r.err, "a command never writes onto its own input")) << args << r.err;
+        EXPECT_EQ(Slurp(dir / "a.cmp"), cmp) << args;
+        EXPECT_EQ(Slurp(dir / "p.prj"), prj) << args;
+    }
+}
+
+// evaluate --save and report --pdf replace an existing file only with --force, as export and import do.
+TEST(Tool, Save_And_Pdf_Replace_Only_With_Force) {
+    Scratch_Dir dir;
+    fs::create_directories(dir / "home");
+    fs::copy(fs::path(QX580_SOURCE_DIR) / "data" / "home" / "Report", dir / "home" / "Report",
+             fs::copy_options::recursive);
+    ASSERT_EQ(Tool(dir, "make-curve home/curve/统一2011.CUR").status, 0);
+    ASSERT_EQ(Tool(dir, std::string("make-cmp a.cmp --curve 统一2011.CUR") + Three_Areas).status, 0);
+    for (const char* kind : {"--home home evaluate --save OUT", "--home home report --all --pdf OUT"}) {
+        const std::string out = Has(kind, "report") ? "out.pdf" : "out.prj";
+        std::string args = kind;
+        args.replace(args.find("OUT"), 3, out);
+        Scratch_Dir::Write(dir / out, "kept");
+        Tool_Run r = Tool(dir, args + " a.cmp");
+        EXPECT_EQ(r.status, 1) << args;
+        EXPECT_TRUE(Has(r.err, "'" + out + "' exists; add --force to replace it")) << r.err;
+        EXPECT_EQ(Slurp(dir / out), "kept");
+        r = Tool(dir, args + " --force a.cmp");
+        EXPECT_EQ(r.status, 0) << args << r.err;
+        EXPECT_NE(Slurp(dir / out), "kept");
+    }
+    for (const char* command : {"evaluate", "report"})
+        EXPECT_TRUE(Has(Tool(dir, std::string(command) + " --help").out, "--force")) << command;
+}
+
+#ifndef _WIN32
+// A read-only target, a FIFO or a dangling link is refused with --force too, and the message says
+// why; a replaced file keeps its mode.
+TEST(Tool, Refused_Targets_Say_Why) {
+    Scratch_Dir dir;
+    fs::create_directories(dir / "home");
+    fs::copy(fs::path(QX580_SOURCE_DIR) / "data" / "home" / "Report", dir / "home" / "Report",
+             fs::copy_options::recursive);
+    ASSERT_EQ(Tool(dir, "make-curve home/curve/统一2011.CUR").status, 0);
+    ASSERT_EQ(Tool(dir, std::string("make-cmp a.cmp --curve 统一2011.CUR") + Three_Areas).status, 0);
+    Scratch_Dir::Write(dir / "ro.prj", "kept");
+    fs::permissions(dir / "ro.prj", fs::perms(0444));
+    ASSERT_EQ(::mkfifo((dir / "fifo.prj").c_str(), 0644), 0);
+    fs::create_symlink("gone/x.prj", dir / "dangling.prj");
+    const struct {
+        const char* args;
+        const char* reason;
+    } cases[] = {
+        {"--home home evaluate --force --save ro.prj a.cmp", "工程文件[ro.prj]导出失败！文件只读"},
+        {"import --force --out ro.prj a.cmp", "工程文件[ro.prj]导出失败！文件只读"},
+        {"export --force --xlsx ro.prj a.cmp", "Excel文件[ro.prj]导出失败！文件只读"},
+        {"--home home report --all --force --pdf ro.prj a.cmp", "nothing written to 'ro.prj': 文件只读"},
+        {"--home home evaluate --force --save fifo.prj a.cmp",
+         "导出失败！目标不是普通文件（设备、管道或套接字）"},
+        {"--home home evaluate --force --save dangling.prj a.cmp", "导出失败！链接指向的文件不存在"},
+    };
+    for (const auto& c : cases) {
+        Tool_Run r = Tool(dir, c.args);
+        EXPECT_EQ(r.status, 1) << c.args;
+        EXPECT_TRUE(Has(r.err, c.reason)) << c.args << r.err;
+    }
+    EXPECT_EQ(Slurp(dir / "ro.prj"), "kept");
+    EXPECT_EQ(fs::status(dir / "ro.prj").permissions(), fs::perms(0444));
+    EXPECT_EQ(fs::status(dir / "fifo.prj").type(), fs::file_type::fifo);
+    EXPECT_FALSE(fs::exists(dir / "gone"));
+    for (const auto& entry : fs::directory_iterator(dir.Path))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".qx580-")) << entry.path();
+
+    Scratch_Dir::Write(dir / "mine.prj", "old");
+    fs::permissions(dir / "mine.prj", fs::perms(0640));
+    ASSERT_EQ(Tool(dir, "--home home evaluate --force --save mine.prj a.cmp").status, 0);
+    EXPECT_EQ(fs::status(dir / "mine.prj").permissions(), fs::perms(0640));
+}
+#endif
 
 // Output far beyond the writer's buffer comes out whole and in order, the closing newline last;
 // control bytes are escaped wherever they fall.
