@@ -61,8 +61,11 @@ int Run_Report(const Tool_Context& tool, const Tool_Args& args) {
     // The settings as the program would read them, without writing a settings file of our own.
     Rebound_Tester_Config& config = Config();
     std::error_code ec;
-    if (fs::exists(config.Config_File, ec))
+    if (fs::exists(config.Config_File, ec)) {
         config.Load_Config();
+        for (const std::string& message : config.Load_Messages)
+            tool.Message(message);
+    }
     std::optional<Batch_Report_Texts> batch;
     if (args.Has("--batch")) {
         if (args.Has("--all")) {

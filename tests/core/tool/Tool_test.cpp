@@ -306,6 +306,20 @@ TEST(Tool, Save_And_Pdf_Replace_Only_With_Force) {
         EXPECT_TRUE(Has(Tool(dir, std::string(command) + " --help").out, "--force")) << command;
 }
 
+// A setting out of range is not taken silently: the report says so on standard error and goes on
+// with the default.
+TEST(Tool, Report_Says_Which_Settings_It_Did_Not_Take) {
+    Scratch_Dir dir;
+    fs::create_directories(dir / "home" / "Setting");
+    fs::copy(fs::path(QX580_SOURCE_DIR) / "data" / "home" / "Report", dir / "home" / "Report",
+             fs::copy_options::recursive);
+    Scratch_Dir::Write(dir / "home" / "Setting" / "Config.ini", Gbk("[系统设置]\r\n默认模板=7\r\n"));
+    ASSERT_EQ(Tool(dir, std::string("make-cmp a.cmp") + Three_Areas).status, 0);
+    Tool_Run r = Tool(dir, "--home home report --all --pdf out.pdf a.cmp");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.err, "设置项[默认模板]的值[7]不是0或1，已使用0")) << r.err;
+}
+
 #ifndef _WIN32
 // A read-only target, a FIFO or a dangling link is refused with --force too, and the message says
 // why; a replaced file keeps its mode.
