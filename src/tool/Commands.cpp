@@ -55,7 +55,7 @@ const std::vector<Tool_Command>& Tool_Commands() {
          "write an instrument component file (*.cmp)",
          "usage: qx580-tool make-cmp [--home DIR] OUT.cmp [--name NAME] [--date YYYY-MM-DD]\n"
          "         [--device-type TEXT] [--device-num TEXT] [--curve FILE.CUR] [--grade 0-8]\n"
-         "         [--pump 0|1] [--style 0-2] [--depth-avg CODE] --area AREA...\n"
+         "         [--pump 0|1] [--style 0-2] [--depth-avg 0-13] --area AREA...\n"
          "  AREA is sixteen readings separated by commas, optionally followed by\n"
          "  :ANGLE:SIDE:DEPTH codes, for instance 30,31,...,45:0:0:3. At most 50 areas.\n",
          {Home,
@@ -95,7 +95,8 @@ const std::vector<Tool_Command>& Tool_Commands() {
          Run_Report},
         {"export",
          "write the project to one Excel workbook (*.xlsx)",
-         "usage: qx580-tool export [--home DIR] [--curve-dir DIR] --xlsx OUT.xlsx [--force] [--batch] [--all]\n"
+         "usage: qx580-tool export [--home DIR] [--curve-dir DIR] --xlsx OUT.xlsx [--force] [--batch] "
+         "[--all]\n"
          "         FILE...\n"
          "  Reads the files as dump does and writes the sheets 工程信息, 构件汇总 and 测区明细 as the\n"
          "  window shows the project (components never evaluated have empty result cells). --batch\n"
@@ -103,8 +104,13 @@ const std::vector<Tool_Command>& Tool_Commands() {
          "  for fewer than 5 areas is answered Yes and written to standard error). --all ticks every\n"
          "  component first. An existing OUT is replaced only with --force, never when it is one of\n"
          "  the input files; when any file cannot be read, or the batch stops, nothing is written.\n",
-         {Home, Help, Curve_Dir, {"--xlsx", nullptr, true}, {"--force", nullptr, false},
-          {"--batch", nullptr, false}, {"--all", nullptr, false}},
+         {Home,
+          Help,
+          Curve_Dir,
+          {"--xlsx", nullptr, true},
+          {"--force", nullptr, false},
+          {"--batch", nullptr, false},
+          {"--all", nullptr, false}},
          Run_Export},
     };
     return commands;

@@ -281,6 +281,20 @@ TEST(Tool, No_Command_Writes_Onto_Its_Own_Input) {
     }
 }
 
+// A name longer than its field is cut between characters: 框架柱一 is eight bytes, the field keeps
+// seven, so 一 goes whole.
+TEST(Tool, Make_Cmp_Cuts_Names_Between_Characters) {
+    Scratch_Dir dir;
+    ASSERT_EQ(
+        Tool(dir, std::string("make-cmp a.cmp --name 框架柱一 --device-num 编号1234") + Three_Areas).status,
+        0);
+    const std::string bytes = Slurp(dir / "a.cmp");
+    EXPECT_EQ(bytes.substr(0, 8), Gbk("框架柱") + std::string(2, '\0'));
+    EXPECT_EQ(bytes.substr(28, 8), Gbk("编号123") + '\0');
+    Tool_Run r = Tool(dir, "dump a.cmp");
+    EXPECT_TRUE(Has(r.out, R"("Name":"框架柱")")) << r.out;
+}
+
 // evaluate --save and report --pdf replace an existing file only with --force, as export and import do.
 TEST(Tool, Save_And_Pdf_Replace_Only_With_Force) {
     Scratch_Dir dir;
@@ -497,6 +511,10 @@ TEST(Tool, Usage_Errors_Exit_2_Without_Output) {
                                "make-curve",
                                "make-cmp x.cmp --area 1,2,3",
                                "make-cmp x.cmp --grade 300 --area 1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1",
+                               "make-cmp x.cmp --grade 9 --area 1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1",
+                               "make-cmp x.cmp --pump 2 --area 1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1",
+                               "make-cmp x.cmp --style 3 --area 1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1",
+                               "make-cmp x.cmp --depth-avg 14 --area 1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1",
                                "--home does-not-exist dump a.cmp",
                                "report a.cmp",
                                "report --pdf out.pdf"};
