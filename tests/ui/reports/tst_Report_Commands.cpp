@@ -183,7 +183,9 @@ void Report_Commands_Test::Unreadable_Template_Prints_Nothing() {
     QCOMPARE(f.printed.size(), 1);
     Write_File(f.Component_Template(), "<!--detail--> no end");
     f.Print();
-    QCOMPARE(f.prompts.Shown, QStringList{QStringLiteral("打印模版[默认模版]读取失败！")});
+    // The parser's reason follows the message.
+    QCOMPARE(f.prompts.Shown, QStringList{QStringLiteral(
+                                  "打印模版[默认模版]读取失败！<!--detail--> must be closed exactly once")});
     QCOMPARE(f.printed.size(), 1);
     QVERIFY(!f.preview.Grid_Report.Is_Loaded());
 }
