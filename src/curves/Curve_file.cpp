@@ -178,8 +178,8 @@ bool Strength_Curve2::Read(std::istream& in) {
 }
 
 bool Load_Curve_File(const std::filesystem::path& path, Strength_Curve2& curve) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::ifstream in;
+    if (!Open_Input_File(path, in))
         return false;
     return curve.Read(in);
 }

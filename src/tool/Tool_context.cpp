@@ -95,7 +95,8 @@ bool Read_Input_Files(Rebound_Project& project, const std::vector<std::string>& 
             if (loaded.Load(Path_From_Arg(f))) {
                 project.Take_Over_Loaded(loaded);
             } else {
-                tool.Message(With_Name("工程文件[%s]导入失败！", gbk_name));
+                tool.Message(With_Name("工程文件[%s]导入失败！", gbk_name) +
+                             Input_Kind_Note(Path_From_Arg(f)));
                 all_read = false;
             }
             continue;

@@ -320,6 +320,57 @@ void Remove_Stale_Temporaries(const fs::path& folder) {
 
 } // namespace
 
+std::string Input_Problem(const fs::path& path) {
+#ifdef _WIN32
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status))
+        return Gbk("文件不存在");
+    if (fs::is_directory(status))
+        return Gbk("是文件夹");
+    return fs::is_regular_file(status) ? std::string() : Gbk("不是普通文件（设备）");
+#else
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            return Gbk("文件不存在");
+        if (error == EACCES || error == EPERM)
+            return Gbk("没有读取权限");
+        if (error == ENXIO) // a socket, or a FIFO device without a driver
+            return Gbk("不是普通文件（套接字或设备）");
+        return std::strerror(error);
+    }
+    struct stat info {};
+    const bool known = ::fstat(fd, &info) == 0;
+    ::close(fd);
+    if (!known)
+        return std::strerror(errno);
+    if (S_ISREG(info.st_mode))
+        return {};
+    if (S_ISDIR(info.st_mode))
+        return Gbk("是文件夹");
+    if (S_ISFIFO(info.st_mode))
+        return Gbk("不是普通文件（管道）");
+    if (S_ISSOCK(info.st_mode))
+        return Gbk("不是普通文件（套接字）");
+    return Gbk("不是普通文件（设备）");
+#endif
+}
+
+std::string Input_Kind_Note(const fs::path& path) {
+    const std::string problem = Input_Problem(path);
+    return problem.starts_with(Gbk("不是普通文件")) ? problem : std::string();
+}
+
+bool Open_Input_File(const fs::path& path, std::ifstream& in) {
+    if (!Input_Problem(path).empty())
+        return false;
+    in.open(path, std::ios::binary);
+    return bool(in);
+}
+
 std::string Last_Write_Failure() {
     return Last_Failure;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -62,6 +63,17 @@ bool Write_File_Atomic(const std::filesystem::path& target, const std::function<
 // `writer` creates and fills the temporary file at the path it is given.
 bool Write_File_Atomic_Named(const std::filesystem::path& target,
                              const std::function<bool(const std::filesystem::path& temp)>& writer);
+
+// Why `path` cannot be read as an input, in GBK ("不是普通文件（管道）", "是文件夹", "文件不存在", ...),
+// or empty for a regular file. It looks without blocking, so a FIFO never waits for a writer.
+std::string Input_Problem(const std::filesystem::path& path);
+
+// Said after the message of an input that cannot be opened when it is a FIFO, a device or a
+// socket (what it is); empty for anything else, whose message stays as it always was.
+std::string Input_Kind_Note(const std::filesystem::path& path);
+
+// Opens `in` on `path` only when it is a regular file; false otherwise.
+bool Open_Input_File(const std::filesystem::path& path, std::ifstream& in);
 
 // Why the last failed write of this thread failed, in GBK, to be put after the failure message:
 // "文件只读", "磁盘空间不足", another refusal above, or the system's own text; empty when no

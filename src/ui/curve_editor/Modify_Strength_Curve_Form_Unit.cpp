@@ -486,8 +486,8 @@ void TModify_Strength_Curve_Form::Open_Strength_Curve_ActExecute() {
     if (names.isEmpty())
         return;
     const QString path = names.first();
-    std::ifstream in(To_Path(path), std::ios::binary);
-    if (!in) {
+    std::ifstream in;
+    if (!Open_Input_File(To_Path(path), in)) {
         File_Name.clear();
         return;
     }
@@ -603,8 +603,8 @@ void TModify_Strength_Curve_Form::Import_Table_ActExecute() {
     std::error_code ec;
     std::filesystem::path path = To_Path(names.first());
     std::uintmax_t size = std::filesystem::file_size(path, ec);
-    std::ifstream in(path, std::ios::binary);
-    if (ec || size > Max_Table_File_Size || !in) {
+    std::ifstream in;
+    if (ec || size > Max_Table_File_Size || !Open_Input_File(path, in)) {
         Ui_Prompts::Get().Message(QStringLiteral("表格读取失败！"));
         return;
     }

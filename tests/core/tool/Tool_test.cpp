@@ -295,6 +295,33 @@ TEST(Tool, Make_Cmp_Cuts_Names_Between_Characters) {
     EXPECT_TRUE(Has(r.out, R"("Name":"框架柱")")) << r.out;
 }
 
+#ifndef _WIN32
+// Inputs must be regular files: a FIFO never blocks the command (it is looked at without
+// blocking), and the message says what the input is when it is no file at all.
+TEST(Tool, Inputs_That_Are_No_Regular_Files_Are_Refused_Without_Blocking) {
+    Scratch_Dir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo.prj").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((dir / "fifo.cmp").c_str(), 0644), 0);
+    fs::create_directory(dir / "folder.cmp");
+    fs::create_symlink("/dev/null", dir / "null.cmp");
+    const struct {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"dump fifo.prj", "工程文件[fifo.prj]导入失败！不是普通文件（管道）"},
+        {"dump fifo.cmp", "构件文件[fifo.cmp]打开失败！不是普通文件（管道）"},
+        {"dump folder.cmp", "构件文件[folder.cmp]打开失败！\n"},
+        {"dump gone.prj", "工程文件[gone.prj]导入失败！\n"},
+        {"dump null.cmp", "构件文件[null.cmp]打开失败！不是普通文件（设备）"},
+    };
+    for (const auto& c : cases) {
+        Tool_Run r = Tool(dir, c.args);
+        EXPECT_EQ(r.status, 1) << c.args;
+        EXPECT_TRUE(Has(r.err, c.message)) << c.args << r.err;
+    }
+}
+#endif
+
 // evaluate --save and report --pdf replace an existing file only with --force, as export and import do.
 TEST(Tool, Save_And_Pdf_Replace_Only_With_Force) {
     Scratch_Dir dir;
