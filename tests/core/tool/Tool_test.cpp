@@ -322,6 +322,17 @@ TEST(Tool, Inputs_That_Are_No_Regular_Files_Are_Refused_Without_Blocking) {
 }
 #endif
 
+#ifndef _WIN32
+// A file name that is not UTF-8 is written and named in the JSON with U+FFFD, never as raw bytes.
+TEST(Tool, Json_Stays_Utf8_For_A_Name_That_Is_Not) {
+    Scratch_Dir dir;
+    Tool_Run r = Tool(dir, std::string("make-cmp '\xFF\xFE.cmp'") + Three_Areas);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "\"file\":\"\xEF\xBF\xBD\xEF\xBF\xBD.cmp\"")) << r.out;
+    EXPECT_TRUE(fs::exists(dir.Path / std::string("\xFF\xFE.cmp")));
+}
+#endif
+
 // evaluate --save and report --pdf replace an existing file only with --force, as export and import do.
 TEST(Tool, Save_And_Pdf_Replace_Only_With_Force) {
     Scratch_Dir dir;
