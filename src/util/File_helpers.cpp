@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -380,6 +381,10 @@ void Remove_Temporaries_Now() {
 }
 
 void Remove_Temporaries_On_Signal() {
+    // The end of the desktop session can also end the window through exit() (its display gone)
+    // while a report's progress runs the event loop in the middle of a write.
+    static const bool at_exit = std::atexit(Unlink_Temporaries) == 0;
+    (void)at_exit;
 #ifdef _WIN32
     const int signals[] = {SIGINT, SIGTERM};
 #else

@@ -90,7 +90,8 @@ std::optional<std::filesystem::path> Write_Destination(const std::filesystem::pa
 bool Same_File(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // Installs handlers for SIGINT, SIGTERM and SIGHUP (where they are not ignored) that remove the scratch
-// files of writes under way before the program ends as the signal would end it.
+// files of writes under way before the program ends as the signal would end it; an exit() in the
+// middle of a write removes them too.
 void Remove_Temporaries_On_Signal();
 
 // Removes the scratch files of writes under way now (for an ending session: a desktop log-out).

@@ -322,6 +322,24 @@ TEST(Write_File_Atomic, An_Ending_Signal_Removes_The_Scratch_File) {
         EXPECT_EQ(dir.Entries(), 1) << signal;
         EXPECT_EQ(Scratch_Dir::Read(dir / "a.prj"), "old");
     }
+    // An exit() in the middle of a write (the window's display gone at log-out) leaves none either.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Remove_Temporaries_On_Signal();
+        Write_File_Atomic(dir / "a.prj", [](std::ostream& out) {
+            out << "partial";
+            out.flush();
+            std::exit(4);
+            return true;
+        });
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 4);
+    EXPECT_EQ(dir.Entries(), 1);
 }
 #endif
 
