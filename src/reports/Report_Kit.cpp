@@ -34,7 +34,7 @@ bool Read_Bounded(const fs::path& path, QByteArray& bytes, QString& error) {
     }
     auto size = fs::file_size(path, ec);
     if (ec || size > Report_Kit::Max_Template_Bytes) {
-        error = QStringLiteral("larger than %1 MiB").arg(Report_Kit::Max_Template_Bytes >> 20);
+        error = QStringLiteral("larger than %1 KiB").arg(Report_Kit::Max_Template_Bytes >> 10);
         return false;
     }
     std::ifstream in(path, std::ios::binary);

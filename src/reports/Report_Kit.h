@@ -20,8 +20,9 @@ public:
     // Called once per record; set `end_of_data` to answer that there is no further record.
     using Fetch_Record = std::function<void(bool& end_of_data)>;
 
-    // Largest template file accepted; anything bigger is not a template.
-    static constexpr std::uintmax_t Max_Template_Bytes = 4u << 20;
+    // Largest template file accepted: a report page layout is a few kilobytes, and half a
+    // megabyte of text already takes Qt's layout seconds.
+    static constexpr std::uintmax_t Max_Template_Bytes = 512u << 10;
     // Largest image a template may show; each must be a regular file in the template's folder.
     static constexpr std::uintmax_t Max_Image_Bytes = 4u << 20;
     // A feed that never ends is cut off here rather than exhausting memory.

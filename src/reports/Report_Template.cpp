@@ -127,7 +127,7 @@ bool Does_Not_Nest(QStringView name) {
 // them takes Qt's layout minutes or its stack.
 bool Check_Shape(const QString& text, QString* error) {
     qsizetype line_start = 0;
-    int depth = 0, tables = 0;
+    int depth = 0, tables = 0, cells = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
@@ -165,6 +165,14 @@ bool Check_Shape(const QString& text, QString* error) {
         const qsizetype end = text.indexOf('>', at);
         const bool self_closing = end > 0 && text[end - 1] == '/';
         const bool table = name.compare(QStringLiteral("table"), Qt::CaseInsensitive) == 0;
+        if (!closing &&
+            (name.compare(QStringLiteral("td"), Qt::CaseInsensitive) == 0 ||
+             name.compare(QStringLiteral("th"), Qt::CaseInsensitive) == 0) &&
+            ++cells > Report_Template::Max_Cells) {
+            if (error)
+                *error = QStringLiteral("more than %1 table cells").arg(Report_Template::Max_Cells);
+            return false;
+        }
         if (Does_Not_Nest(name) || self_closing)
             continue;
         if (closing) {

@@ -19,6 +19,7 @@ public:
     static constexpr int Max_Table_Depth = 16;
     static constexpr int Max_Fields = 10000;
     static constexpr int Max_Sections = 1000;
+    static constexpr int Max_Cells = 20000; // table cells the template itself holds
 
     // Parses UTF-8 template text. False (with a reason in `error`) for text that is not UTF-8,
     // whose band or section markers are unbalanced, repeated, nested or out of place, or that

@@ -162,6 +162,9 @@ void Report_Kit_Test::Refused_Templates_data() {
     QTest::newRow("long line") << QByteArray(Report_Template::Max_Line_Chars + 1, 'x')
                                << "a line longer than 65536 characters";
     QTest::newRow("too many fields") << fields << "more than 10000 {{fields}}";
+    QTest::newRow("too many cells") << "<table>" + repeated("<tr><td>x</td><td>y</td></tr>\n", 10001) +
+                                           "</table>"
+                                    << "more than 20000 table cells";
     QTest::newRow("too many sections")
         << repeated("<!--if 序号-->a<!--/if-->\n", Report_Template::Max_Sections + 1)
         << "more than 1000 <!--if--> sections";
