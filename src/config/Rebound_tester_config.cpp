@@ -260,7 +260,7 @@ bool Rebound_Tester_Config::Load_Config() {
     std::string data;
     if (!Read_Whole_File(Config_File, data)) {
         S_trace("Config.ini could not be read");
-        Load_Messages.push_back(Gbk("设置文件[Config.ini]无法读取（不是文件或超过1MB），已使用默认设置"));
+        Load_Messages.push_back(Gbk("设置文件[Config.ini]无法读取（不是文件或超过1MB），其中的设置未采用"));
         return false;
     }
     const auto values = Section_Values(Split_Lines(data), Section());

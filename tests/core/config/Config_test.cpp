@@ -196,6 +196,9 @@ TEST_F(Config_File, Failures_Report_False_And_Keep_The_Values) {
     fs::remove_all(Ini());
     Write_Ini(Gbk("[系统设置]\r\n页眉=") + std::string(2 << 20, 'x') + "\r\n");
     EXPECT_FALSE(config.Load_Config()) << "a file of megabytes is no settings file";
+    EXPECT_EQ(
+        config.Load_Messages,
+        std::vector<std::string>{Gbk("设置文件[Config.ini]无法读取（不是文件或超过1MB），其中的设置未采用")});
     EXPECT_FALSE(config.Save_Config()) << "and it is not replaced by a save either";
     EXPECT_EQ(config.Page_Header, "H");
 
