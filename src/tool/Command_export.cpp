@@ -58,6 +58,7 @@ int Run_Export(const Tool_Context& tool, const Tool_Args& args) {
     if (!Check_Input_Files(args.Positional, error))
         return Usage(tool, error);
     if (!Output_Is_Not_An_Input(tool, "export", out, args.Positional) ||
+        !Output_Is_Not_A_Home_File(tool, "export", out, Tool_Curve_Dir(args)) ||
         !Output_May_Be_Written(tool, "export", out, args.Has("--force")))
         return Exit_Failed;
     Rebound_Project project;

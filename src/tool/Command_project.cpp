@@ -86,7 +86,8 @@ int Run_Evaluate(const Tool_Context& tool, const Tool_Args& args) {
     if (args.Has("--save") && args.Value("--save").empty())
         return Usage(tool, "evaluate", "--save needs a file");
     if (args.Has("--save") &&
-        !Output_Is_Not_An_Input(tool, "evaluate", args.Value("--save"), args.Positional))
+        (!Output_Is_Not_An_Input(tool, "evaluate", args.Value("--save"), args.Positional) ||
+         !Output_Is_Not_A_Home_File(tool, "evaluate", args.Value("--save"), Tool_Curve_Dir(args))))
         return Exit_Failed;
     Rebound_Project project;
     bool ok = Read_Input_Files(project, args.Positional, tool);

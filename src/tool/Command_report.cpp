@@ -48,7 +48,8 @@ int Run_Report(const Tool_Context& tool, const Tool_Args& args) {
     std::string error;
     if (!Check_Input_Files(args.Positional, error))
         return Report_Usage(tool, error);
-    if (!Output_Is_Not_An_Input(tool, "report", pdf, args.Positional))
+    if (!Output_Is_Not_An_Input(tool, "report", pdf, args.Positional) ||
+        !Output_Is_Not_A_Home_File(tool, "report", pdf, Tool_Curve_Dir(args)))
         return Exit_Failed;
     Rebound_Project project;
     if (!Read_Input_Files(project, args.Positional, tool)) {

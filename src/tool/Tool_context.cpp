@@ -1,5 +1,6 @@
 #include "tool/Tool_context.h"
 
+#include "config/Rebound_tester_config.h"
 #include "model/Rebound_project.h"
 #include "util/File_helpers.h"
 #include "util/Gbk_codec.h"
@@ -49,6 +50,26 @@ bool Output_Is_Not_An_Input(const Tool_Context& tool, const std::string& command
         if (Same_File(Path_From_Arg(out), Path_From_Arg(in))) {
             tool.Error(command + ": '" + out + "' is the input file '" + in +
                        "'; a command never writes onto its own input");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Output_Is_Not_A_Home_File(const Tool_Context& tool, const std::string& command, const std::string& out,
+                               const std::filesystem::path& curve_dir) {
+    const std::filesystem::path target = Path_From_Arg(out);
+    const Rebound_Tester_Config& config = Config();
+    std::vector<std::filesystem::path> read = {config.Config_File};
+    for (const auto& folder : {curve_dir, config.Area_Report_Dir(), config.Component_Report_Dir()}) {
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            read.push_back(it->path());
+    }
+    for (const auto& file : read) {
+        if (Same_File(target, file)) {
+            tool.Error(command + ": '" + out + "' is the home file '" + Utf8_From_Path(file) +
+                       "' it reads; a command never writes onto its own input");
             return false;
         }
     }

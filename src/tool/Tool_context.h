@@ -33,6 +33,11 @@ std::string Nothing_Written(const std::string& command, const std::string& out);
 bool Output_Is_Not_An_Input(const Tool_Context& tool, const std::string& command, const std::string& out,
                             const std::vector<std::string>& inputs);
 
+// The same for the home files a command may read: Setting/Config.ini, the report templates and
+// the curve files of `curve_dir`.
+bool Output_Is_Not_A_Home_File(const Tool_Context& tool, const std::string& command, const std::string& out,
+                               const std::filesystem::path& curve_dir);
+
 // Refuses to replace an existing `out` without --force; the reason goes to standard error.
 bool Output_May_Be_Written(const Tool_Context& tool, const std::string& command, const std::string& out,
                            bool force);

@@ -253,6 +253,12 @@ TEST(Tool, Import_Refuses_To_Replace_Without_Force) {
 // input stays byte for byte.
 TEST(Tool, No_Command_Writes_Onto_Its_Own_Input) {
     Scratch_Dir dir;
+    fs::create_directories(dir / "home" / "Setting");
+    fs::copy(fs::path(QX580_SOURCE_DIR) / "data" / "home" / "Report", dir / "home" / "Report",
+             fs::copy_options::recursive);
+    Scratch_Dir::Write(dir / "home" / "Setting" / "Config.ini", Gbk("[系统设置]\r\n默认模板=0\r\n"));
+    ASSERT_EQ(Tool(dir, "make-curve home/curve/统一2011.CUR").status, 0);
+    const std::string curve = Slurp(dir / "home" / "curve" / "统一2011.CUR");
     ASSERT_EQ(Tool(dir, std::string("make-cmp a.cmp") + Three_Areas).status, 0);
     ASSERT_EQ(Tool(dir, "import --out p.prj a.cmp").status, 0);
     fs::create_hard_link(dir / "p.prj", dir / "hard.prj");
@@ -267,6 +273,11 @@ TEST(Tool, No_Command_Writes_Onto_Its_Own_Input) {
         "import --force --out a.cmp a.cmp",
         "export --force --xlsx p.prj a.cmp p.prj",
         "report --all --force --pdf p.prj p.prj",
+        // The home files they read: a template, the settings, a curve.
+        "--home home report --all --force --pdf home/Report/构件/默认模版 a.cmp",
+        "--home home report --all --force --pdf home/Setting/Config.ini a.cmp",
+        "--home home evaluate --force --save home/curve/统一2011.CUR a.cmp",
+        "--home home export --force --xlsx home/curve/统一2011.CUR a.cmp",
 #ifndef _WIN32
         "evaluate --force --save link.prj p.prj",
         "report --all --force --pdf link.prj a.cmp p.prj",
@@ -279,6 +290,8 @@ TEST(Tool, No_Command_Writes_Onto_Its_Own_Input) {
         EXPECT_EQ(Slurp(dir / "a.cmp"), cmp) << args;
         EXPECT_EQ(Slurp(dir / "p.prj"), prj) << args;
     }
+    EXPECT_EQ(Slurp(dir / "home" / "curve" / "统一2011.CUR"), curve);
+    EXPECT_EQ(Slurp(dir / "home" / "Setting" / "Config.ini"), Gbk("[系统设置]\r\n默认模板=0\r\n"));
 }
 
 // A name longer than its field is cut between characters: 框架柱一 is eight bytes, the field keeps
