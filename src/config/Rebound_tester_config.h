@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // The program's few settings: Setting/Config.ini below the home directory, one section "系统设置".
 // Texts are GBK bytes, as in the file.
@@ -33,6 +34,9 @@ public:
     int32_t Default_Print_Template = 0;
     std::string Page_Header;
     std::string Page_Footer;
+    // What the last Load_Config did not take, one GBK line each (a value out of range or too long,
+    // a file that cannot be read), for the status strip or standard error.
+    std::vector<std::string> Load_Messages;
 };
 
 // The one instance of the run.

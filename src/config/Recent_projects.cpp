@@ -22,16 +22,22 @@ void Recent_Projects::Load() {
         return;
     std::ifstream in(File, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Read_Text(text);
+}
+
+void Recent_Projects::Read_Text(std::string_view text) {
+    List.clear();
     std::size_t at = 0;
     while (at < text.size() && List.size() < Max_Entries) {
         std::size_t end = text.find('\n', at);
         if (end == std::string::npos)
             end = text.size();
-        std::string line = text.substr(at, end - at);
+        std::string line(text.substr(at, end - at));
         at = end + 1;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (!line.empty() && std::find(List.begin(), List.end(), line) == List.end())
+        // A line Add would refuse (a CR inside it) is no entry: the file is read by the same rule.
+        if (Is_Listable(line) && std::find(List.begin(), List.end(), line) == List.end())
             List.push_back(line);
     }
 }
@@ -46,8 +52,13 @@ bool Recent_Projects::Save() const {
     });
 }
 
+bool Recent_Projects::Is_Listable(std::string_view path) {
+    return !path.empty() && path.find('\n') == std::string_view::npos &&
+           path.find('\r') == std::string_view::npos;
+}
+
 void Recent_Projects::Add(const std::string& path) {
-    if (path.empty() || path.find('\n') != std::string::npos || path.find('\r') != std::string::npos)
+    if (!Is_Listable(path))
         return;
     Remove(path);
     List.insert(List.begin(), path);

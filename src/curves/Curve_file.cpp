@@ -3,6 +3,7 @@
 #include "curves/Strength_curve2.h"
 #include "model/Stream_io.h"
 #include "util/File_helpers.h"
+#include "util/Gbk_codec.h"
 
 #include <algorithm>
 #include <array>
@@ -118,7 +119,7 @@ bool Strength_Curve2::Write(std::ostream& out) const {
     }
 
     char name[Name_Size] = {};
-    std::memcpy(name, Name.Data.data(), std::min<std::size_t>(Name_Size, Name.Data.size()));
+    std::memcpy(name, Name.Data.data(), Gbk_Cut(Name.Data, Name_Size));
     out.write(name, Name_Size);
     out.write(reinterpret_cast<const char*>(Header1), sizeof Header1);
     if (!out.good() || !Stream_io::Write_I32(out, Kind))
@@ -150,7 +151,8 @@ bool Strength_Curve2::Read(std::istream& in) {
         Reset();
         return false;
     }
-    Name = std::string(name, std::find(name, name + Name_Size, '\0'));
+    const std::string_view held(name, std::size_t(std::find(name, name + Name_Size, '\0') - name));
+    Name = std::string(held.substr(0, Gbk_Cut(held, Name_Size)));
 
     // The layouts come from the ranges alone (stored row counts, the angle and face column counts
     // and the offsets are ignored). Check them against what the file holds before allocating.
@@ -176,8 +178,8 @@ bool Strength_Curve2::Read(std::istream& in) {
 }
 
 bool Load_Curve_File(const std::filesystem::path& path, Strength_Curve2& curve) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::ifstream in;
+    if (!Open_Input_File(path, in))
         return false;
     return curve.Read(in);
 }

@@ -10,7 +10,10 @@ void File_Window::Refill(const char*& at, const char*& end, std::size_t n) {
     if (n > Size) {
         // A block larger than the window (only with a small window): the window grows to it.
         auto larger = std::make_unique_for_overwrite<char[]>(n);
-        std::memcpy(larger.get(), at, held);
+        // Before the first fill the cursor holds nothing and points nowhere: memcpy wants a real
+        // source even for no bytes.
+        if (held > 0)
+            std::memcpy(larger.get(), at, held);
         Bytes = std::move(larger);
         Size = n;
     } else if (held > 0 && at != Bytes.get()) {

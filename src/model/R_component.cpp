@@ -192,11 +192,12 @@ bool R_Component::Import_Record(std::istream& in) {
 namespace {
 
 // A record text: its bytes up to the first NUL, at most `limit` of them.
+// The field's text up to its NUL or `limit`, cut between characters.
 std::string Field_Text(const char* field, std::size_t limit) {
     std::size_t n = 0;
     while (n < limit && field[n] != '\0')
         ++n;
-    return std::string(field, n);
+    return std::string(field, Gbk_Cut(std::string_view(field, n), n));
 }
 
 } // namespace
@@ -247,7 +248,7 @@ void R_Component::Head_To_Record(_TESTCOMPONENT& r) const {
     r.Pump_Tag = Pump_Tag;
     r.Depth_Input_Style = static_cast<uint8_t>(Depth_Input_Style & 0xff);
     r.Depth_Avg_Index = static_cast<uint8_t>(Depth_Avg_Index & 0xff);
-    std::size_t n = Curve_File.size() < 15 ? Curve_File.size() : 15;
+    std::size_t n = Gbk_Cut(Curve_File.str(), 15);
     std::memcpy(r.Curve_File, Curve_File.c_str(), n);
     r.Curve_File[n] = '\0';
     r.Strength_Avg = Strength_Avg;

@@ -191,11 +191,9 @@ bool Rebound_Project::Read_Bytes(std::string_view bytes) {
 }
 
 bool Rebound_Project::Load(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // Only a regular file: a folder, a device or a FIFO (which would block) is no project.
+    std::ifstream in;
+    if (!Open_Input_File(path, in))
         return false;
     try {
         // Through a window of the file's bytes: as quick as reading it whole, without holding the
@@ -287,14 +285,10 @@ std::string Format_Message(const char* utf8_format, const std::string& gbk_arg) 
 bool Import_Component_File(Rebound_Project& project, const std::filesystem::path& file,
                            const std::string& display_name,
                            const std::function<void(const std::string& message)>& report) {
-    // A folder opens as a stream on some systems and would read as an empty component file.
-    std::error_code ec;
-    bool folder = std::filesystem::is_directory(file, ec);
+    // Only a regular file: a folder would read as an empty component file, a FIFO would block.
     std::ifstream in;
-    if (!folder)
-        in.open(file, std::ios::binary);
-    if (folder || !in) {
-        report(Format_Message("构件文件[%s]打开失败！", display_name));
+    if (!Open_Input_File(file, in)) {
+        report(Format_Message("构件文件[%s]打开失败！", display_name) + Input_Kind_Note(file));
         return true;
     }
     // The component joins the project only once its file was read: a refused file adds nothing.

@@ -1,5 +1,6 @@
 #include "prompts/Gbk_qt.h"
 
+#include "util/File_helpers.h"
 #include "util/Gbk_codec.h"
 
 #include <QLineEdit>
@@ -35,4 +36,8 @@ void Refuse_Non_Gbk(QLineEdit* field, std::function<void()> refused) {
 
 QString Non_Gbk_Note() {
     return QStringLiteral("含有不能保存的字符");
+}
+
+QString Qt_With_Write_Reason(const QString& message) {
+    return message + Qt_From_Gbk(Last_Write_Failure());
 }

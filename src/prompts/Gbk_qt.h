@@ -20,3 +20,7 @@ bool Gbk_Can_Hold(const QString& text);
 void Refuse_Non_Gbk(QLineEdit* field, std::function<void()> refused);
 // The note shown for a refused entry: "含有不能保存的字符".
 QString Non_Gbk_Note();
+
+// A failed write's message followed by the reason the write gave ("文件只读", "磁盘空间不足", the
+// system's text), when one is known.
+QString Qt_With_Write_Reason(const QString& message);

@@ -33,7 +33,8 @@ bool Load_Template(const Run& run, const fs::path& folder, const std::string& na
     // template from an earlier command that could be printed by mistake.
     if (!run.Kit.Load_From_File(*path)) {
         run.Feed.Unbind();
-        run.Message(QStringLiteral("打印模版[%1]读取失败！").arg(Qt_From_Gbk(name)));
+        // The reason follows, so the user can mend the template.
+        run.Message(QStringLiteral("打印模版[%1]读取失败！").arg(Qt_From_Gbk(name)) + run.Kit.Load_Error());
         return false;
     }
     run.Feed.Set_Project(&run.Project);

@@ -10,7 +10,11 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QUrl>
 
+#include <algorithm>
 #include <fstream>
 #include <ostream>
 
@@ -21,19 +25,71 @@ Report_Kit::~Report_Kit() = default;
 
 namespace {
 
-bool Read_Bounded(const fs::path& path, QByteArray& bytes) {
+bool Read_Bounded(const fs::path& path, QByteArray& bytes, QString& error) {
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec))
+    // Checked before opening: opening a FIFO would wait for a writer.
+    if (!fs::is_regular_file(path, ec)) {
+        error = QStringLiteral("not a regular file");
         return false;
+    }
     auto size = fs::file_size(path, ec);
-    if (ec || size > Report_Kit::Max_Template_Bytes)
+    if (ec || size > Report_Kit::Max_Template_Bytes) {
+        error = QStringLiteral("larger than %1 KiB").arg(Report_Kit::Max_Template_Bytes >> 10);
         return false;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
     bytes.resize(static_cast<qsizetype>(size));
-    in.read(bytes.data(), static_cast<std::streamsize>(size));
-    return in.gcount() == static_cast<std::streamsize>(size);
+    if (!in || (in.read(bytes.data(), static_cast<std::streamsize>(size)), in.gcount()) !=
+                   static_cast<std::streamsize>(size)) {
+        error = QStringLiteral("cannot be read");
+        return false;
+    }
+    return true;
+}
+
+// Every image a template names (<img src>, a background attribute) must be a regular file of
+// bounded size inside the template's folder; the text then names it by its full file URL, so the
+// layout loads exactly the file checked, wherever the program runs.
+bool Check_Images(QString& text, const fs::path& folder, QString& error) {
+    static const QRegularExpression attribute(
+        QStringLiteral("(<[a-z][^<>]*?\\b(?:src|background)\\s*=\\s*)(\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    std::error_code ec;
+    const fs::path base = fs::weakly_canonical(folder, ec);
+    QString out;
+    qsizetype last = 0;
+    for (auto it = attribute.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        const QString value = m.captured(3) + m.captured(4) + m.captured(5);
+        if (value.startsWith(QStringLiteral("data:"), Qt::CaseInsensitive))
+            continue; // held in the template itself, so bounded by its size
+        const fs::path name(value.toStdU16String());
+        const fs::path file = fs::weakly_canonical(base / name, ec);
+        const auto [end_of_base, _] = std::mismatch(base.begin(), base.end(), file.begin(), file.end());
+        if (value.isEmpty() || value.contains(QStringLiteral(":")) || name.is_absolute() || ec ||
+            end_of_base != base.end()) {
+            error = QStringLiteral("image '%1' is not in the template's folder").arg(value);
+            return false;
+        }
+        if (!fs::is_regular_file(file, ec)) {
+            error = QStringLiteral("image '%1' is not a regular file").arg(value);
+            return false;
+        }
+        if (fs::file_size(file, ec) > Report_Kit::Max_Image_Bytes || ec) {
+            error = QStringLiteral("image '%1' is larger than %2 MiB")
+                        .arg(value)
+                        .arg(Report_Kit::Max_Image_Bytes >> 20);
+            return false;
+        }
+        out += QStringView(text).mid(last, m.capturedStart(2) - last);
+        out += '"' +
+               QUrl::fromLocalFile(QString::fromStdU16String(file.u16string())).toString().toHtmlEscaped() +
+               '"';
+        last = m.capturedEnd(2);
+    }
+    if (last > 0)
+        text = out + text.mid(last);
+    return true;
 }
 
 // "Print to file" writes the PDF itself; its text map gets the same repair as an exported PDF.
@@ -64,8 +120,17 @@ bool Report_Kit::Load_From_File(const fs::path& path) {
     Fetched.clear();
     First.clear();
     Tpl = Report_Template();
+    Error.clear();
     QByteArray bytes;
-    if (!Read_Bounded(path, bytes) || !Tpl.Parse(bytes, nullptr)) {
+    QString text;
+    if (Read_Bounded(path, bytes, Error)) {
+        // Decoded here only for the images; Parse judges the bytes themselves.
+        QStringDecoder decoder(QStringConverter::Utf8);
+        text = decoder(bytes);
+        if (!decoder.hasError() && Check_Images(text, path.parent_path(), Error))
+            bytes = text.toUtf8();
+    }
+    if (!Error.isEmpty() || !Tpl.Parse(bytes, &Error)) {
         Tpl = Report_Template();
         return false;
     }

@@ -20,8 +20,11 @@ public:
     // Called once per record; set `end_of_data` to answer that there is no further record.
     using Fetch_Record = std::function<void(bool& end_of_data)>;
 
-    // Largest template file accepted; anything bigger is not a template.
-    static constexpr std::uintmax_t Max_Template_Bytes = 4u << 20;
+    // Largest template file accepted: a report page layout is a few kilobytes, and half a
+    // megabyte of text already takes Qt's layout seconds.
+    static constexpr std::uintmax_t Max_Template_Bytes = 512u << 10;
+    // Largest image a template may show; each must be a regular file in the template's folder.
+    static constexpr std::uintmax_t Max_Image_Bytes = 4u << 20;
     // A feed that never ends is cut off here rather than exhausting memory.
     static constexpr int Max_Records = 100000;
 
@@ -30,6 +33,8 @@ public:
 
     // False for a missing, unreadable, oversized or malformed template; the kit is then empty.
     bool Load_From_File(const std::filesystem::path& path);
+    // Why the last Load_From_File failed (empty after a load that succeeded).
+    const QString& Load_Error() const { return Error; }
     bool Is_Loaded() const { return Loaded; }
     // Null when the template does not mention the name. Valid until the next load.
     Report_Field* Field_By_Name(const QString& name);
@@ -70,4 +75,5 @@ private:
     std::function<void()> Begin;
     QList<Report_Template::Values> Fetched;
     Report_Template::Values First;
+    QString Error;
 };

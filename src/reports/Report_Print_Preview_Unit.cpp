@@ -1,7 +1,8 @@
 #include "reports/Report_Print_Preview_Unit.h"
 
-#include "reports/Report_Viewer.h"
+#include "prompts/Gbk_qt.h"
 #include "prompts/Ui_Prompts.h"
+#include "reports/Report_Viewer.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -73,5 +74,5 @@ void TReport_Print_Preview::Export_Pdf_ActExecute() {
                          false) != Ui_Prompts::Answer::Yes)
         return;
     if (!Grid_Report.Render_Pdf(path))
-        prompts.Message(QStringLiteral("PDF文件[%1]导出失败！").arg(name));
+        prompts.Message(Qt_With_Write_Reason(QStringLiteral("PDF文件[%1]导出失败！").arg(name)));
 }

@@ -1,7 +1,10 @@
 #include "reports/Report_Template.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
+
+#include <algorithm>
 
 const QString Report_Template::Page_Number_Field = QStringLiteral("页码");
 const QString Report_Template::Page_Count_Field = QStringLiteral("总页数");
@@ -28,9 +31,21 @@ const QRegularExpression& If_Open_Pattern() {
     return pattern;
 }
 
+// The template's names in the order met, each once; the set keeps adding linear.
+struct Name_List {
+    QStringList& Names;
+    QSet<QString> Seen;
+    void Add(const QString& name) {
+        if (!Seen.contains(name)) {
+            Seen.insert(name);
+            Names << name;
+        }
+    }
+};
+
 // Sections must close within the part they open in, and do not nest. Their field names join
 // the template's, so the feed fills them even when the section holds no {{field}} of its own.
-bool Check_Sections(const QString& part, QStringList& names, QString* error) {
+bool Check_Sections(const QString& part, Name_List& names, int& sections, QString* error) {
     qsizetype at = 0;
     for (;;) {
         const auto open = If_Open_Pattern().match(part, at);
@@ -49,8 +64,12 @@ bool Check_Sections(const QString& part, QStringList& names, QString* error) {
                          QStringLiteral(" before another section and in the same part");
             return false;
         }
-        if (!names.contains(open.captured(1)))
-            names << open.captured(1);
+        if (++sections > Report_Template::Max_Sections) {
+            if (error)
+                *error = QStringLiteral("more than %1 <!--if--> sections").arg(Report_Template::Max_Sections);
+            return false;
+        }
+        names.Add(open.captured(1));
         at = close + If_Close.size();
     }
 }
@@ -94,12 +113,99 @@ QString Collect_Styles(const QString& text) {
     return out;
 }
 
+// Elements whose end tag HTML lets a template leave out, and elements that hold nothing: neither
+// counts towards the nesting, which Qt's layout follows by recursion.
+bool Does_Not_Nest(QStringView name) {
+    static const QSet<QString> names = {
+        "p",     "li",       "dt",   "dd",   "tr",   "td",     "th",    "option", "thead", "tbody",
+        "tfoot", "colgroup", "html", "head", "body", "br",     "img",   "hr",     "meta",  "link",
+        "input", "col",      "area", "base", "wbr",  "source", "param", "embed",  "track", "!doctype"};
+    return names.contains(name.toString().toLower());
+}
+
+// Lines no longer than the bound, and elements nested no deeper than theirs: a template past
+// them takes Qt's layout minutes or its stack.
+bool Check_Shape(const QString& text, QString* error) {
+    qsizetype line_start = 0;
+    int depth = 0, tables = 0, cells = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == '\n') {
+            line_start = i + 1;
+            continue;
+        }
+        if (i - line_start >= Report_Template::Max_Line_Chars) {
+            if (error)
+                *error =
+                    QStringLiteral("a line longer than %1 characters").arg(Report_Template::Max_Line_Chars);
+            return false;
+        }
+        if (c != '<' || i + 1 >= n)
+            continue;
+        if (text.mid(i, 4) == QStringLiteral("<!--")) {
+            const qsizetype end = text.indexOf(QStringLiteral("-->"), i + 4);
+            if (end < 0)
+                break;
+            // A comment may span lines: the line count goes on from its last line.
+            const qsizetype last_break = text.lastIndexOf('\n', end);
+            if (last_break > i)
+                line_start = last_break + 1;
+            i = end + 2;
+            continue;
+        }
+        const bool closing = text[i + 1] == '/';
+        qsizetype at = i + (closing ? 2 : 1);
+        const qsizetype name_start = at;
+        while (at < n && (text[at].isLetterOrNumber() || text[at] == '!'))
+            ++at;
+        if (at == name_start)
+            continue;
+        const QStringView name = QStringView(text).mid(name_start, at - name_start);
+        const qsizetype end = text.indexOf('>', at);
+        const bool self_closing = end > 0 && text[end - 1] == '/';
+        const bool table = name.compare(QStringLiteral("table"), Qt::CaseInsensitive) == 0;
+        if (!closing &&
+            (name.compare(QStringLiteral("td"), Qt::CaseInsensitive) == 0 ||
+             name.compare(QStringLiteral("th"), Qt::CaseInsensitive) == 0) &&
+            ++cells > Report_Template::Max_Cells) {
+            if (error)
+                *error = QStringLiteral("more than %1 table cells").arg(Report_Template::Max_Cells);
+            return false;
+        }
+        if (Does_Not_Nest(name) || self_closing)
+            continue;
+        if (closing) {
+            depth = std::max(0, depth - 1);
+            if (table)
+                tables = std::max(0, tables - 1);
+            continue;
+        }
+        if (++depth > Report_Template::Max_Depth || (table && ++tables > Report_Template::Max_Table_Depth)) {
+            if (error)
+                *error =
+                    table && tables > Report_Template::Max_Table_Depth
+                        ? QStringLiteral("tables nested deeper than %1").arg(Report_Template::Max_Table_Depth)
+                        : QStringLiteral("elements nested deeper than %1").arg(Report_Template::Max_Depth);
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool Report_Template::Take_Part(QString& text, const QString& open, const QString& close, QString& part,
                                 qsizetype& start, QString* error) {
     start = text.indexOf(open);
     bool found = start >= 0;
+    // A closing marker before the opening one is a stray, whatever follows.
+    const qsizetype first_close = text.indexOf(close);
+    if (found && first_close >= 0 && first_close < start) {
+        if (error)
+            *error = close + QStringLiteral(" before ") + open;
+        return false;
+    }
     if (!found) {
         if (!text.contains(close))
             return true;
@@ -135,6 +241,8 @@ bool Report_Template::Parse(const QByteArray& utf8, QString* error) {
     }
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
+    if (!Check_Shape(text, error))
+        return false;
     qsizetype at = -1;
     if (!Take_Part(text, Header_Open, Header_Close, Page_Header, at, error))
         return false;
@@ -146,15 +254,23 @@ bool Report_Template::Parse(const QByteArray& utf8, QString* error) {
     Before_Band = Has_Band ? text.left(at) : text;
     After_Band = Has_Band ? text.mid(at) : QString();
     Styles = Collect_Styles(text);
+    Name_List names{Names, {}};
+    int sections = 0, fields = 0;
     for (const QString* part : {&Page_Header, &Before_Band, &Band, &After_Band, &Page_Footer}) {
-        if (!Check_Sections(*part, Names, error)) {
+        if (!Check_Sections(*part, names, sections, error)) {
             *this = Report_Template();
             return false;
         }
         for (auto it = Field_Pattern().globalMatch(*part); it.hasNext();) {
             QString name = it.next().captured(1);
-            if (name != Page_Number_Field && name != Page_Count_Field && !Names.contains(name))
-                Names << name;
+            if (++fields > Max_Fields) {
+                if (error)
+                    *error = QStringLiteral("more than %1 {{fields}}").arg(Max_Fields);
+                *this = Report_Template();
+                return false;
+            }
+            if (name != Page_Number_Field && name != Page_Count_Field)
+                names.Add(name);
         }
     }
     return true;

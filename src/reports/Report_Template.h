@@ -13,8 +13,17 @@ public:
     static const QString Page_Number_Field; // "页码"
     static const QString Page_Count_Field;  // "总页数"
 
-    // Parses UTF-8 template text. False (with a reason in `error`) for text that is not UTF-8
-    // or whose band or section markers are unbalanced, repeated, nested or out of place.
+    // Bounds a template must keep: past them Qt's layout takes minutes, or its stack.
+    static constexpr int Max_Line_Chars = 64 * 1024;
+    static constexpr int Max_Depth = 200;
+    static constexpr int Max_Table_Depth = 16;
+    static constexpr int Max_Fields = 10000;
+    static constexpr int Max_Sections = 1000;
+    static constexpr int Max_Cells = 20000; // table cells the template itself holds
+
+    // Parses UTF-8 template text. False (with a reason in `error`) for text that is not UTF-8,
+    // whose band or section markers are unbalanced, repeated, nested or out of place, or that
+    // passes one of the bounds above.
     bool Parse(const QByteArray& utf8, QString* error);
 
     const QStringList& Field_Names() const { return Names; }

@@ -57,11 +57,10 @@ int Run_Export(const Tool_Context& tool, const Tool_Args& args) {
     std::string error;
     if (!Check_Input_Files(args.Positional, error))
         return Usage(tool, error);
-    std::error_code ec;
-    if (fs::exists(Path_From_Arg(out), ec) && !args.Has("--force")) {
-        tool.Error("export: '" + out + "' exists; add --force to replace it");
+    if (!Output_Is_Not_An_Input(tool, "export", out, args.Positional) ||
+        !Output_Is_Not_A_Home_File(tool, "export", out, Tool_Curve_Dir(args)) ||
+        !Output_May_Be_Written(tool, "export", out, args.Has("--force")))
         return Exit_Failed;
-    }
     Rebound_Project project;
     // A workbook of part of the input would pass for the whole: nothing is written then.
     if (!Read_Input_Files(project, args.Positional, tool)) {
@@ -81,7 +80,7 @@ int Run_Export(const Tool_Context& tool, const Tool_Args& args) {
     Workbook_Options options;
     options.Batch = batch ? &*batch : nullptr;
     if (!Write_Project_Workbook(Path_From_Arg(out), project, options)) {
-        tool.Message(Failed_Text(out));
+        tool.Message(With_Write_Reason(Failed_Text(out)));
         return Exit_Failed;
     }
     std::size_t areas = 0;

@@ -88,7 +88,7 @@ bool Parse_Area(const std::string& area_text, _TESTAREA& area, std::string& erro
 
 void Copy_Text(char* field, std::size_t width, const std::string& gbk) {
     std::memset(field, 0, width);
-    std::memcpy(field, gbk.data(), std::min(gbk.size(), width - 1));
+    std::memcpy(field, gbk.data(), Gbk_Cut(gbk, width - 1));
 }
 
 bool Parse_Date(const std::string& text, uint32_t& word) {
@@ -118,16 +118,16 @@ bool Fill_Head(const Tool_Args& args, _TESTCOMPONENT& r, std::string& error) {
         const char* option;
         uint8_t* field;
         long hi;
-    } const bytes[] = {{"--grade", &r.Strength_Grade, 255},
-                       {"--pump", &r.Pump_Tag, 255},
-                       {"--style", &r.Depth_Input_Style, 255},
-                       {"--depth-avg", &r.Depth_Avg_Index, 255}};
+    } const bytes[] = {{"--grade", &r.Strength_Grade, 8}, // C20 to C60
+                       {"--pump", &r.Pump_Tag, 1},
+                       {"--style", &r.Depth_Input_Style, 2},
+                       {"--depth-avg", &r.Depth_Avg_Index, 13}}; // "-.-", 0.0 to 6.0 mm, ">6.0"
     for (const auto& b : bytes) {
         if (!args.Has(b.option))
             continue;
         auto v = Parse_Number(args.Value(b.option), 0, b.hi);
         if (!v) {
-            error = std::string(b.option) + " needs a whole number from 0 to 255";
+            error = std::string(b.option) + " needs a whole number from 0 to " + std::to_string(b.hi);
             return false;
         }
         *b.field = static_cast<uint8_t>(*v);

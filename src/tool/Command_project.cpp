@@ -41,7 +41,7 @@ bool Save_Project(const Tool_Context& tool, const Rebound_Project& project, cons
     if (!project.Save(Path_From_Arg(out))) {
         std::string text = Gbk("工程文件[%s]导出失败！");
         text.replace(text.find("%s"), 2, Utf8_To_Gbk(out));
-        tool.Message(text);
+        tool.Message(With_Write_Reason(text));
         return false;
     }
     return true;
@@ -87,6 +87,10 @@ int Run_Evaluate(const Tool_Context& tool, const Tool_Args& args) {
         return Usage(tool, "evaluate", error);
     if (args.Has("--save") && args.Value("--save").empty())
         return Usage(tool, "evaluate", "--save needs a file");
+    if (args.Has("--save") &&
+        (!Output_Is_Not_An_Input(tool, "evaluate", args.Value("--save"), args.Positional) ||
+         !Output_Is_Not_A_Home_File(tool, "evaluate", args.Value("--save"), Tool_Curve_Dir(args))))
+        return Exit_Failed;
     Rebound_Project project;
     if (!Read_Input_Files(project, args.Positional, tool)) {
         if (args.Has("--save"))
@@ -115,6 +119,8 @@ int Run_Evaluate(const Tool_Context& tool, const Tool_Args& args) {
     if (args.Has("--save")) {
         if (!all_read)
             tool.Error(Nothing_Written("evaluate", args.Value("--save")));
+        else if (!Output_May_Be_Written(tool, "evaluate", args.Value("--save"), args.Has("--force")))
+            ok = false;
         else if (!Save_Project(tool, project, args.Value("--save")))
             ok = false;
     }
@@ -146,15 +152,15 @@ int Run_Import(const Tool_Context& tool, const Tool_Args& args) {
         if (Lower_Extension(f) != ".cmp")
             return Usage(tool, "import", "'" + f + "' is not a component file (*.cmp)");
     }
+    if (!Output_Is_Not_An_Input(tool, "import", out, args.Positional))
+        return Exit_Failed;
     Rebound_Project project;
     if (!Read_Input_Files(project, args.Positional, tool)) {
         tool.Error(Nothing_Written("import", out));
         return Exit_Failed;
     }
     bool ok = true;
-    std::error_code ec;
-    if (project.Components_Number() > 0 && fs::exists(Path_From_Arg(out), ec) && !args.Has("--force")) {
-        tool.Error("import: '" + out + "' exists; add --force to replace it");
+    if (project.Components_Number() > 0 && !Output_May_Be_Written(tool, "import", out, args.Has("--force"))) {
         ok = false;
     } else if (!Save_Project(tool, project, out)) {
         ok = false;

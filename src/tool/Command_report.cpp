@@ -9,6 +9,8 @@
 #include "reports/Report_Commands.h"
 #include "tool/Commands.h"
 #include "tool/Json_writer.h"
+#include "util/File_helpers.h"
+#include "util/Gbk_codec.h"
 
 #include <QGuiApplication>
 
@@ -46,17 +48,25 @@ int Run_Report(const Tool_Context& tool, const Tool_Args& args) {
     std::string error;
     if (!Check_Input_Files(args.Positional, error))
         return Report_Usage(tool, error);
+    if (!Output_Is_Not_An_Input(tool, "report", pdf, args.Positional) ||
+        !Output_Is_Not_A_Home_File(tool, "report", pdf, Tool_Curve_Dir(args)))
+        return Exit_Failed;
     Rebound_Project project;
     if (!Read_Input_Files(project, args.Positional, tool)) {
         tool.Error(Nothing_Written("report", pdf));
         return Exit_Failed;
     }
+    if (!Output_May_Be_Written(tool, "report", pdf, args.Has("--force")))
+        return Exit_Failed;
     bool ok = true;
     // The settings as the program would read them, without writing a settings file of our own.
     Rebound_Tester_Config& config = Config();
     std::error_code ec;
-    if (fs::exists(config.Config_File, ec))
+    if (fs::exists(config.Config_File, ec)) {
         config.Load_Config();
+        for (const std::string& message : config.Load_Messages)
+            tool.Message(message);
+    }
     std::optional<Batch_Report_Texts> batch;
     if (args.Has("--batch")) {
         if (args.Has("--all")) {
@@ -78,7 +88,8 @@ int Run_Report(const Tool_Context& tool, const Tool_Args& args) {
     if (!Report_Commands::Render_Reports_Pdf(
             project, config, target, args.Has("--all"),
             [&tool](const QString& text) { tool.Message(Gbk_From_Qt(text)); }, batch)) {
-        tool.Error("report: nothing written to '" + pdf + "'");
+        tool.Error("report: nothing written to '" + pdf + "'" +
+                   (Last_Write_Failure().empty() ? "" : ": " + Gbk_To_Utf8(Last_Write_Failure())));
         return Exit_Failed;
     }
     Json_Writer json(tool.Out);

@@ -20,14 +20,15 @@ const std::vector<Tool_Command>& Tool_Commands() {
          Run_Dump},
         {"evaluate",
          "evaluate every component as the calculate command does",
-         "usage: qx580-tool evaluate [--home DIR] [--curve-dir DIR] [--save OUT.prj] FILE...\n"
+         "usage: qx580-tool evaluate [--home DIR] [--curve-dir DIR] [--save OUT.prj [--force]] FILE...\n"
          "  Reads the files as dump does, evaluates every component in order with its curve from\n"
          "  DIR/curve (or --curve-dir) and prints the project with \"message\", \"text\" and\n"
          "  \"warnings\" (areas outside what the curve converts) per component. --save writes the\n"
-         "  evaluated project; when any input file fails, nothing is printed or written and an\n"
+         "  evaluated project; an existing OUT is replaced only with --force, never when it is one\n"
+         "  of the input files. When any input file fails, nothing is printed or written and an\n"
          "  existing OUT stays as it was. The tool keeps no stale results: results are computed\n"
          "  here on demand, and the other commands show a file's results as stored in it.\n",
-         {Home, Help, Curve_Dir, {"--save", nullptr, true}},
+         {Home, Help, Curve_Dir, {"--save", nullptr, true}, {"--force", nullptr, false}},
          Run_Evaluate},
         {"batch",
          "evaluate the ticked components as one batch",
@@ -43,7 +44,8 @@ const std::vector<Tool_Command>& Tool_Commands() {
          "import component files into a new project file",
          "usage: qx580-tool import [--home DIR] --out OUT.prj [--force] FILE.cmp...\n"
          "  Imports the component files and saves the project; an existing OUT is replaced only\n"
-         "  with --force. When any input file fails, nothing is written and OUT stays as it was.\n",
+         "  with --force, never when it is one of the input files. When any input file fails,\n"
+         "  nothing is written and OUT stays as it was.\n",
          {Home, Help, {"--out", "-o", true}, {"--force", nullptr, false}},
          Run_Import},
         {"make-curve",
@@ -57,7 +59,7 @@ const std::vector<Tool_Command>& Tool_Commands() {
          "write an instrument component file (*.cmp)",
          "usage: qx580-tool make-cmp [--home DIR] OUT.cmp [--name NAME] [--date YYYY-MM-DD]\n"
          "         [--device-type TEXT] [--device-num TEXT] [--curve FILE.CUR] [--grade 0-8]\n"
-         "         [--pump 0|1] [--style 0-2] [--depth-avg CODE] --area AREA...\n"
+         "         [--pump 0|1] [--style 0-2] [--depth-avg 0-13] --area AREA...\n"
          "  AREA is sixteen readings separated by commas, optionally followed by\n"
          "  :ANGLE:SIDE:DEPTH codes, for instance 30,31,...,45:0:0:3. At most 50 areas.\n",
          {Home,
@@ -75,8 +77,8 @@ const std::vector<Tool_Command>& Tool_Commands() {
          Run_Make_Cmp},
         {"report",
          "render the configured reports to one PDF file",
-         "usage: qx580-tool report [--home DIR] [--curve-dir DIR] --pdf OUT.pdf [--all] [--batch]\n"
-         "         FILE...\n"
+         "usage: qx580-tool report [--home DIR] [--curve-dir DIR] --pdf OUT.pdf [--force] [--all]\n"
+         "         [--batch] FILE...\n"
          "  Reads the files as dump does and renders what the print command would print: the\n"
          "  component report of the ticked components, or one area report per ticked component\n"
          "  (Setting/Config.ini below the home directory chooses, with the templates of\n"
@@ -84,27 +86,35 @@ const std::vector<Tool_Command>& Tool_Commands() {
          "  ticked components as one batch (as batch does) and gives its figures and checks to the\n"
          "  component report, as the window does with its batch box ticked; a batch that stops is\n"
          "  reported and the report is rendered without it (exit 1). The print command's\n"
-         "  messages go to standard error. When any input file fails, no PDF is written and an\n"
+         "  messages go to standard error. An existing OUT is replaced only with --force, never when\n"
+         "  it is one of the input files. When any input file fails, no PDF is written and an\n"
          "  existing OUT stays as it was.\n",
          {Home,
           Help,
           Curve_Dir,
           {"--pdf", nullptr, true},
+          {"--force", nullptr, false},
           {"--all", nullptr, false},
           {"--batch", nullptr, false}},
          Run_Report},
         {"export",
          "write the project to one Excel workbook (*.xlsx)",
-         "usage: qx580-tool export [--home DIR] [--curve-dir DIR] --xlsx OUT.xlsx [--force] [--batch] [--all]\n"
+         "usage: qx580-tool export [--home DIR] [--curve-dir DIR] --xlsx OUT.xlsx [--force] [--batch] "
+         "[--all]\n"
          "         FILE...\n"
          "  Reads the files as dump does and writes the sheets 工程信息, 构件汇总 and 测区明细 as the\n"
          "  window shows the project (components never evaluated have empty result cells). --batch\n"
          "  adds 批量评定: the ticked components as one batch, as the batch box gives it (the question\n"
          "  for fewer than 5 areas is answered Yes and written to standard error). --all ticks every\n"
-         "  component first. An existing OUT is replaced only with --force; when any file cannot be\n"
-         "  read, or the batch stops, nothing is written.\n",
-         {Home, Help, Curve_Dir, {"--xlsx", nullptr, true}, {"--force", nullptr, false},
-          {"--batch", nullptr, false}, {"--all", nullptr, false}},
+         "  component first. An existing OUT is replaced only with --force, never when it is one of\n"
+         "  the input files; when any file cannot be read, or the batch stops, nothing is written.\n",
+         {Home,
+          Help,
+          Curve_Dir,
+          {"--xlsx", nullptr, true},
+          {"--force", nullptr, false},
+          {"--batch", nullptr, false},
+          {"--all", nullptr, false}},
          Run_Export},
     };
     return commands;

@@ -1,6 +1,7 @@
 #include "tool/Json_writer.h"
 
 #include "util/Gbk_codec.h"
+#include "util/Utf8_scan.h"
 
 #include <algorithm>
 #include <charconv>
@@ -116,21 +117,49 @@ void Json_Writer::Quoted(std::string_view s) {
     Put('"');
 }
 
+namespace {
+
+bool Has_High_Byte(std::string_view s) {
+    unsigned high = 0;
+    for (char c : s)
+        high |= static_cast<unsigned char>(c) & 0x80u;
+    return high != 0;
+}
+
+// The text with each ill-formed part replaced by U+FFFD, as the codec replaces undecodable bytes:
+// a path that is not UTF-8 (a name from an old archive) still gives valid JSON.
+std::string Well_Formed(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t pos = 0; pos < s.size();)
+        Append_Utf8(out, Next_Utf8_Code_Point(s, pos));
+    return out;
+}
+
+} // namespace
+
 void Json_Writer::String(std::string_view utf8) {
     Before_Value();
-    Quoted(utf8);
+    if (Has_High_Byte(utf8)) {
+        const std::string checked = Well_Formed(utf8);
+        Quoted(checked);
+    } else {
+        Quoted(utf8);
+    }
     Value_Done();
 }
 
 void Json_Writer::Gbk_String(std::string_view gbk) {
-    // Bytes below 0x80 mean the same in GBK and UTF-8: most texts need no conversion.
-    for (char c : gbk) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            String(Gbk_To_Utf8(gbk));
-            return;
-        }
+    // Bytes below 0x80 mean the same in GBK and UTF-8: most texts need no conversion. The codec's
+    // UTF-8 is well formed already.
+    Before_Value();
+    if (Has_High_Byte(gbk)) {
+        const std::string utf8 = Gbk_To_Utf8(gbk);
+        Quoted(utf8);
+    } else {
+        Quoted(gbk);
     }
-    String(gbk);
+    Value_Done();
 }
 
 char* Json_Writer::Raw_Number(char* at, float value) {

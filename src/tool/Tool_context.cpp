@@ -1,6 +1,8 @@
 #include "tool/Tool_context.h"
 
+#include "config/Rebound_tester_config.h"
 #include "model/Rebound_project.h"
+#include "util/File_helpers.h"
 #include "util/Gbk_codec.h"
 
 std::string Lower_Extension(const std::string& file) {
@@ -12,6 +14,11 @@ std::string Lower_Extension(const std::string& file) {
 }
 
 namespace {
+
+bool Exists_Or_Link(const std::string& file) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(Path_From_Arg(file), ec));
+}
 
 std::string With_Name(const char* utf8_format, const std::string& gbk_name) {
     std::string text = Gbk(utf8_format);
@@ -35,6 +42,52 @@ std::string Nothing_Written(const std::string& command, const std::string& out) 
 
 std::filesystem::path Path_From_Arg(const std::string& arg) {
     return std::filesystem::path(std::u8string(arg.begin(), arg.end()));
+}
+
+bool Output_Is_Not_An_Input(const Tool_Context& tool, const std::string& command, const std::string& out,
+                            const std::vector<std::string>& inputs) {
+    for (const std::string& in : inputs) {
+        if (Same_File(Path_From_Arg(out), Path_From_Arg(in))) {
+            tool.Error(command + ": '" + out + "' is the input file '" + in +
+                       "'; a command never writes onto its own input");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Output_Is_Not_A_Home_File(const Tool_Context& tool, const std::string& command, const std::string& out,
+                               const std::filesystem::path& curve_dir) {
+    const std::filesystem::path target = Path_From_Arg(out);
+    const Rebound_Tester_Config& config = Config();
+    std::vector<std::filesystem::path> read = {config.Config_File};
+    for (const auto& folder : {curve_dir, config.Area_Report_Dir(), config.Component_Report_Dir()}) {
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            read.push_back(it->path());
+    }
+    for (const auto& file : read) {
+        if (Same_File(target, file)) {
+            tool.Error(command + ": '" + out + "' is the home file '" + Utf8_From_Path(file) +
+                       "' it reads; a command never writes onto its own input");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Output_May_Be_Written(const Tool_Context& tool, const std::string& command, const std::string& out,
+                           bool force) {
+    // Any entry counts, a dangling link too: the write refuses that one with its reason.
+    if (!force && Exists_Or_Link(out)) {
+        tool.Error(command + ": '" + out + "' exists; add --force to replace it");
+        return false;
+    }
+    return true;
+}
+
+std::string With_Write_Reason(const std::string& gbk_message) {
+    return gbk_message + Last_Write_Failure();
 }
 
 bool Check_Input_Files(const std::vector<std::string>& files, std::string& error) {
@@ -63,7 +116,8 @@ bool Read_Input_Files(Rebound_Project& project, const std::vector<std::string>& 
             if (loaded.Load(Path_From_Arg(f))) {
                 project.Take_Over_Loaded(loaded);
             } else {
-                tool.Message(With_Name("工程文件[%s]导入失败！", gbk_name));
+                tool.Message(With_Name("工程文件[%s]导入失败！", gbk_name) +
+                             Input_Kind_Note(Path_From_Arg(f)));
                 all_read = false;
             }
             continue;

@@ -28,6 +28,23 @@ std::filesystem::path Path_From_Arg(const std::string& arg);
 // Said when an output file is not written because an input failed (UTF-8).
 std::string Nothing_Written(const std::string& command, const std::string& out);
 
+// Refuses to write `out` when it is one of the input files (the same file, however spelled);
+// the reason goes to standard error.
+bool Output_Is_Not_An_Input(const Tool_Context& tool, const std::string& command, const std::string& out,
+                            const std::vector<std::string>& inputs);
+
+// The same for the home files a command may read: Setting/Config.ini, the report templates and
+// the curve files of `curve_dir`.
+bool Output_Is_Not_A_Home_File(const Tool_Context& tool, const std::string& command, const std::string& out,
+                               const std::filesystem::path& curve_dir);
+
+// Refuses to replace an existing `out` without --force; the reason goes to standard error.
+bool Output_May_Be_Written(const Tool_Context& tool, const std::string& command, const std::string& out,
+                           bool force);
+
+// A failed write's message followed by its reason, when one is known (GBK).
+std::string With_Write_Reason(const std::string& gbk_message);
+
 // Exit statuses.
 constexpr int Exit_Ok = 0;
 constexpr int Exit_Failed = 1;

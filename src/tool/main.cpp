@@ -18,7 +18,8 @@ void Print_Help(std::ostream& out) {
            "standard error. Exit status: 0 done, 1 a file or an evaluation failed, 2 usage error.\n"
            "A command that writes a file (evaluate --save, import --out, report --pdf, export --xlsx)\n"
            "writes nothing when any input file failed, and leaves an existing file of that name as it\n"
-           "was.\n\n"
+           "was; it replaces an existing file only with --force, and never writes onto one of its own\n"
+           "input files, a read-only file, a device or a FIFO (a symlink writes the file it points to).\n\n"
            "commands:\n";
     for (const Tool_Command& c : Tool_Commands()) {
         std::string name = c.Name;
@@ -45,6 +46,7 @@ const Tool_Command* Find_Command(const std::string& name) {
 
 int main(int argc, char** argv) {
     Let_Oversized_Writes_Fail();
+    Remove_Temporaries_On_Signal();
     S_Binary_Standard_Streams();
     std::vector<std::string> args = S_Program_Arguments(argc, argv);
     std::string home;

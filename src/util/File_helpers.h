@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -53,10 +54,45 @@ bool S_Is_Hidden_Or_System(const std::filesystem::path& entry);
 
 // Writes through a temporary file in the target's folder, flushed and renamed over the target,
 // so the previous file survives any failure. On Windows a device name ("CON.prj") is refused. The writer
-// returns false to abandon the write.
+// returns false to abandon the write. Only a regular file is written: a symlink writes the file it
+// points to (in that file's folder, so the link stays); a dangling link, a device, a FIFO, a socket
+// and a read-only file are refused. A replaced file keeps its mode.
 bool Write_File_Atomic(const std::filesystem::path& target, const std::function<bool(std::ostream&)>& writer);
 
 // The same for a writer that opens the file itself by name (a library that takes a file name):
 // `writer` creates and fills the temporary file at the path it is given.
 bool Write_File_Atomic_Named(const std::filesystem::path& target,
                              const std::function<bool(const std::filesystem::path& temp)>& writer);
+
+// Why `path` cannot be read as an input, in GBK ("不是普通文件（管道）", "是文件夹", "文件不存在", ...),
+// or empty for a regular file. It looks without blocking, so a FIFO never waits for a writer.
+std::string Input_Problem(const std::filesystem::path& path);
+
+// Said after the message of an input that cannot be opened when it is a FIFO, a device or a
+// socket (what it is); empty for anything else, whose message stays as it always was.
+std::string Input_Kind_Note(const std::filesystem::path& path);
+
+// Opens `in` on `path` only when it is a regular file; false otherwise.
+bool Open_Input_File(const std::filesystem::path& path, std::ifstream& in);
+
+// Why the last failed write of this thread failed, in GBK, to be put after the failure message:
+// "文件只读", "磁盘空间不足", another refusal above, or the system's own text; empty when no
+// reason is known (the writer itself gave up).
+std::string Last_Write_Failure();
+
+// The regular file a write to `target` would replace or create: `target` itself, or the file its
+// symlinks lead to. Empty, with the reason in GBK, when it would be refused as above.
+std::optional<std::filesystem::path> Write_Destination(const std::filesystem::path& target,
+                                                       std::string& reason);
+
+// True when both names lead to the same existing file (same device and inode, or the same
+// Windows file id), whatever their spellings and links.
+bool Same_File(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// Installs handlers for SIGINT, SIGTERM and SIGHUP (where they are not ignored) that remove the scratch
+// files of writes under way before the program ends as the signal would end it; an exit() in the
+// middle of a write removes them too.
+void Remove_Temporaries_On_Signal();
+
+// Removes the scratch files of writes under way now (for an ending session: a desktop log-out).
+void Remove_Temporaries_Now();

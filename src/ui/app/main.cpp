@@ -14,6 +14,7 @@
 
 int main(int argc, char** argv) {
     Let_Oversized_Writes_Fail();
+    Remove_Temporaries_On_Signal();
     Guarded_Application app(argc, argv);
 #ifdef _WIN32
     // Windows: the program lives in Program Files, which users cannot write, so the home folder

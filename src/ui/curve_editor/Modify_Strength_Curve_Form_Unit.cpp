@@ -486,8 +486,8 @@ void TModify_Strength_Curve_Form::Open_Strength_Curve_ActExecute() {
     if (names.isEmpty())
         return;
     const QString path = names.first();
-    std::ifstream in(To_Path(path), std::ios::binary);
-    if (!in) {
+    std::ifstream in;
+    if (!Open_Input_File(To_Path(path), in)) {
         File_Name.clear();
         return;
     }
@@ -541,7 +541,7 @@ bool TModify_Strength_Curve_Form::Save_Curve() {
     // Every failure is reported, a file that cannot be created included; the old file survives it.
     if (!Write_Curve(File_Name)) {
         File_Name.clear();
-        Ui_Prompts::Get().Message(QStringLiteral("曲线保存失败！"));
+        Ui_Prompts::Get().Message(Qt_With_Write_Reason(QStringLiteral("曲线保存失败！")));
         return false;
     }
     Mark_Clean();
@@ -558,7 +558,7 @@ void TModify_Strength_Curve_Form::Save_As_Strength_Curve_ActExecute() {
         File_Name = target;
     } else {
         File_Name.clear();
-        Ui_Prompts::Get().Message(QStringLiteral("曲线另存失败！"));
+        Ui_Prompts::Get().Message(Qt_With_Write_Reason(QStringLiteral("曲线另存失败！")));
     }
 }
 
@@ -591,7 +591,7 @@ void TModify_Strength_Curve_Form::Export_Table_ActExecute() {
         ok = false;
     }
     if (!ok)
-        Ui_Prompts::Get().Message(QStringLiteral("表格导出失败！"));
+        Ui_Prompts::Get().Message(Qt_With_Write_Reason(QStringLiteral("表格导出失败！")));
 }
 
 void TModify_Strength_Curve_Form::Import_Table_ActExecute() {
@@ -603,8 +603,8 @@ void TModify_Strength_Curve_Form::Import_Table_ActExecute() {
     std::error_code ec;
     std::filesystem::path path = To_Path(names.first());
     std::uintmax_t size = std::filesystem::file_size(path, ec);
-    std::ifstream in(path, std::ios::binary);
-    if (ec || size > Max_Table_File_Size || !in) {
+    std::ifstream in;
+    if (ec || size > Max_Table_File_Size || !Open_Input_File(path, in)) {
         Ui_Prompts::Get().Message(QStringLiteral("表格读取失败！"));
         return;
     }

@@ -125,7 +125,7 @@ bool TMain_Form::Save_Project(bool* attempted) {
         Remember_Project(name);
         return true;
     }
-    Prompts().Message(QStringLiteral("工程文件[%1]导出失败！").arg(Native(name)));
+    Prompts().Message(Qt_With_Write_Reason(QStringLiteral("工程文件[%1]导出失败！").arg(Native(name))));
     return false;
 }
 

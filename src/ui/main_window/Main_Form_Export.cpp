@@ -45,5 +45,5 @@ void TMain_Form::Export_Xlsx_ActExecute() {
     }
     options.Stale = [this](const R_Component& component) { return Is_Stale(component); };
     if (!Write_Project_Workbook(std::filesystem::path(name.toStdU16String()), *Project_, options))
-        prompts.Message(QStringLiteral("Excel文件[%1]导出失败！").arg(native));
+        prompts.Message(Qt_With_Write_Reason(QStringLiteral("Excel文件[%1]导出失败！").arg(native)));
 }

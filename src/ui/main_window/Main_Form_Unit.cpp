@@ -72,6 +72,12 @@ TMain_Form::TMain_Form(QWidget* parent)
     Use_Engine();
     Blank_Views();
     Config().Load_Config();
+    // A setting that was not taken is said where it does not stop the start.
+    QStringList not_taken;
+    for (const std::string& message : Config().Load_Messages)
+        not_taken << Qt_From_Gbk(message);
+    if (!not_taken.isEmpty())
+        ui->sStatusBar1->showMessage(not_taken.join(QStringLiteral("；")));
     Set_Up_Daily_Use();
 }
 

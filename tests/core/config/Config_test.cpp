@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -46,18 +48,31 @@ TEST_F(Config_File, First_Start_Writes_The_Five_Keys_In_Order_With_Crlf) {
 }
 
 TEST_F(Config_File, Missing_Keys_Keep_Defaults_And_Non_Numbers_Read_As_Zero) {
+    // A selection other than 0 or 1, and a value too long for what it names, is not taken and is
+    // said (the message lines go to the status strip or standard error).
+    const std::string long_name(256, 'a');
     struct {
-        const char* file;
+        std::string file;
         int32_t selection;
-        const char* area;
+        std::string area;
         const char* header;
+        const char* told;
     } const cases[] = {
-        {"[系统设置]\r\n默认模板=1\r\n", 1, "默认模版", ""},
-        {"[系统设置]\r\n默认模板=abc\r\n测区打印模版=A模版\r\n", 0, "A模版", ""},
-        {"[系统设置]\n默认模板= 7 \n页眉=某检测公司\n", 7, "默认模版", "某检测公司"},
-        {"[系统设置]\r\n默认模板=12abc\r\n", 0, "默认模版", ""},
-        {"[系统设置]\r\n默认模板=99999999999\r\n", 0, "默认模版", ""},
-        {"[其他]\r\n默认模板=1\r\n", 0, "默认模版", ""},
+        {"[系统设置]\r\n默认模板=1\r\n", 1, "默认模版", "", nullptr},
+        {"[系统设置]\r\n默认模板=abc\r\n测区打印模版=A模版\r\n", 0, "A模版", "",
+         "设置项[默认模板]的值[abc]不是0或1，已使用0"},
+        {"[系统设置]\n默认模板= 7 \n页眉=某检测公司\n", 0, "默认模版", "某检测公司",
+         "设置项[默认模板]的值[7]不是0或1，已使用0"},
+        {"[系统设置]\r\n默认模板=12abc\r\n", 0, "默认模版", "",
+         "设置项[默认模板]的值[12abc]不是0或1，已使用0"},
+        {"[系统设置]\r\n默认模板=99999999999\r\n", 0, "默认模版", "",
+         "设置项[默认模板]的值[99999999999]不是0或1，已使用0"},
+        {"[其他]\r\n默认模板=1\r\n", 5, "默认模版", "", nullptr},
+        {"[系统设置]\r\n测区打印模版=" + long_name + "\r\n", 5, "默认模版", "",
+         "设置项[测区打印模版]的值过长，未采用"},
+        {"[系统设置]\r\n测区打印模版=" + long_name.substr(1) + "\r\n", 5, long_name.substr(1), "", nullptr},
+        {"[系统设置]\r\n页眉=" + std::string(1025, 'h') + "\r\n", 5, "默认模版", "",
+         "设置项[页眉]的值过长，未采用"},
     };
     for (const auto& c : cases) {
         Write_Ini(Gbk(c.file));
@@ -65,10 +80,13 @@ TEST_F(Config_File, Missing_Keys_Keep_Defaults_And_Non_Numbers_Read_As_Zero) {
         config.Default_Print_Template = 5;
         config.Set_App_Dir(home);
         EXPECT_TRUE(config.Load_Config()) << c.file;
-        EXPECT_EQ(config.Get_Default_Print_Template(), c.file == cases[5].file ? 5 : c.selection) << c.file;
+        EXPECT_EQ(config.Get_Default_Print_Template(), c.selection) << c.file; // 5: the key is missing
         EXPECT_EQ(config.Get_Area_Template(), Gbk(c.area)) << c.file;
         EXPECT_EQ(config.Get_Component_Template(), Gbk("默认模版")) << c.file;
         EXPECT_EQ(config.Page_Header, Gbk(c.header)) << c.file;
+        EXPECT_EQ(config.Load_Messages,
+                  c.told ? std::vector<std::string>{Gbk(c.told)} : std::vector<std::string>{})
+            << c.file;
     }
 }
 
@@ -82,7 +100,7 @@ TEST_F(Config_File, A_Save_Keeps_Other_Sections_Keys_And_Comments) {
     config.Default_Print_Template = 1;
     ASSERT_TRUE(config.Save_Config());
     const std::string saved = Read_Ini();
-    EXPECT_EQ(saved, Gbk("; 注释\r\n\r\n\r\n[其他]\r\nA=1\r\n\r\n\r\n[系统设置]\r\n页脚=旧\r\n自定义=x\r\n"
+    EXPECT_EQ(saved, Gbk("; 注释\r\n[其他]\r\nA=1\r\n\r\n[系统设置]\r\n页脚=旧\r\n自定义=x\r\n"
                          "测区打印模版=默认模版\r\n构件打印模板=构件模板2\r\n默认模板=1\r\n页眉=\r\n"));
     ASSERT_TRUE(config.Save_Config());
     EXPECT_EQ(Read_Ini(), saved) << "saving again changes nothing";
@@ -91,6 +109,38 @@ TEST_F(Config_File, A_Save_Keeps_Other_Sections_Keys_And_Comments) {
     ASSERT_TRUE(again.Load_Config());
     EXPECT_EQ(again.Get_Component_Template(), Gbk("构件模板2"));
     EXPECT_EQ(again.Get_Default_Print_Template(), 1);
+}
+
+// Lines the program does not own stay byte for byte, a malformed one included; an owned key keeps
+// its spelling and spacing and gets only its new value; keys missing from the section go after
+// its last key, before the blank line that ends it.
+TEST_F(Config_File, A_Save_Changes_Only_The_Lines_Of_Its_Own_Keys) {
+    const struct {
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"[a]\r\nk=1\r\n[b\r\nx=2\r\n", "[a]\r\nk=1\r\n[b\r\nx=2\r\n[系统设置]\r\n测区打印模版="
+                                        "默认模版\r\n构件打印模板=默认模版\r\n默认模板=1\r\n"
+                                        "页眉=\r\n页脚=\r\n"},
+        {"other = 1\n[系统设置]\n  默认模板 = 0 ; kept?\n\n[z]\nq=1",
+         "other = 1\n[系统设置]\n  默认模板 = "
+         "1\n测区打印模版=默认模版\r\n构件打印模板=默认模版\r\n页眉=\r\n页脚=\r\n"
+         "\n[z]\nq=1"},
+        {"[系统设置]\r\n测区打印模版=默认模版\r\n构件打印模板=默认模版\r\n默认模板=0\r\n页眉=\r\n页脚=\r\n"
+         "garbage line\r\n",
+         "[系统设置]\r\n测区打印模版=默认模版\r\n构件打印模板=默认模版\r\n默认模板=1\r\n页眉=\r\n页脚=\r\n"
+         "garbage line\r\n"},
+    };
+    for (const auto& c : cases) {
+        Write_Ini(Gbk(c.before));
+        Rebound_Tester_Config config;
+        config.Set_App_Dir(home);
+        config.Load_Config();
+        config.Reset_Config();
+        config.Default_Print_Template = 1;
+        ASSERT_TRUE(config.Save_Config()) << c.before;
+        EXPECT_EQ(Read_Ini(), Gbk(c.after)) << c.before;
+    }
 }
 
 TEST_F(Config_File, A_Save_Of_The_Same_Bytes_Leaves_The_File_And_A_Changed_One_Replaces_It) {
@@ -146,6 +196,9 @@ TEST_F(Config_File, Failures_Report_False_And_Keep_The_Values) {
     fs::remove_all(Ini());
     Write_Ini(Gbk("[系统设置]\r\n页眉=") + std::string(2 << 20, 'x') + "\r\n");
     EXPECT_FALSE(config.Load_Config()) << "a file of megabytes is no settings file";
+    EXPECT_EQ(
+        config.Load_Messages,
+        std::vector<std::string>{Gbk("设置文件[Config.ini]无法读取（不是文件或超过1MB），其中的设置未采用")});
     EXPECT_FALSE(config.Save_Config()) << "and it is not replaced by a save either";
     EXPECT_EQ(config.Page_Header, "H");
 

@@ -54,4 +54,9 @@ TEST(Recent_Projects, A_Damaged_Or_Missing_File_Is_An_Empty_Or_Cleaned_List) {
     // A name with a line end would split into two entries at the next start: refused.
     cleaned.Add("/c\n.prj");
     EXPECT_EQ(cleaned.Paths().size(), 2u);
+
+    // Reading takes only what adding would: a CR inside a line is no entry.
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "/a.prj\r\n/c\r.prj\r\n/d\r\r\n/b.prj\r\n";
+    cleaned.Load();
+    EXPECT_EQ(cleaned.Paths(), (std::vector<std::string>{"/a.prj", "/b.prj"}));
 }

@@ -115,15 +115,22 @@ TEST_P(Curve_File_Name, Name_Field_Holds_At_Most_Eight_Bytes) {
     EXPECT_EQ(back.Name.str(), c.read);
 }
 
-// "A" then 测强曲线: the eighth byte is the first half of 线.
+// "A" then 测强曲线: the eighth byte would be the first half of 线, so the name is cut before 线.
 const std::string Cut_Name = "A" + Gbk("测强曲线");
 
 INSTANTIATE_TEST_SUITE_P(Names, Curve_File_Name,
                          ::testing::Values(Name_Case{"AB", std::string("AB") + std::string(6, '\0'), "AB"},
                                            Name_Case{"", std::string(8, '\0'), ""},
                                            Name_Case{"ABCDEFGHIJKL", "ABCDEFGH", "ABCDEFGH"},
-                                           Name_Case{Cut_Name, Cut_Name.substr(0, 8),
-                                                     Cut_Name.substr(0, 8)}));
+                                           Name_Case{Cut_Name, Cut_Name.substr(0, 7) + '\0',
+                                                     Cut_Name.substr(0, 7)}));
+
+// A file written by an earlier version holds the half character; reading drops it.
+TEST(Curve_File, A_Name_Ending_In_Half_A_Character_Reads_Without_It) {
+    Strength_Curve2 back;
+    ASSERT_TRUE(Read_Bytes(back, File_Bytes(Builtin_Layout(Cut_Name.substr(0, 8)))));
+    EXPECT_EQ(back.Name.str(), Cut_Name.substr(0, 7));
+}
 
 TEST(Curve_File, Write_Then_Read_Gives_The_Same_Curve) {
     Curve_Layout layout = Builtin_Layout(Gbk("统一2011"));

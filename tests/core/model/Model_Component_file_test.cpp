@@ -216,7 +216,10 @@ TEST_F(Component_File, Texts_Are_Cut_To_Their_Counting_Bytes) {
     const Case cases[] = {
         {"ABCDEFGH", "QX580XYZ", "0123456789abcdef", "ABCDEFG", "QX580XY", "0123456789abcde"},
         {std::string("AB\0DEFGH", 8), std::string("\0X", 2), std::string("c.CUR\0zz", 8), "AB", "", "c.CUR"},
-        {Gbk("梁一二三"), "", Gbk("统一2011.CUR"), Gbk("梁一二") + "\xc8", "", Gbk("统一2011.CUR")},
+        // Seven bytes end inside 三: the name keeps whole characters only.
+        {Gbk("梁一二三"), "", Gbk("统一2011.CUR"), Gbk("梁一二"), "", Gbk("统一2011.CUR")},
+        {Gbk("测试构件"), Gbk("QX仪器型号"), Gbk("AB统一测强曲线测"), Gbk("测试构"), Gbk("QX仪器"),
+         Gbk("AB统一测强曲线")},
     };
     for (const Case& k : cases) {
         Record r(Head_Size);
@@ -412,10 +415,12 @@ TEST(Record_Fields, To_Record_Then_From_Record_Keeps_The_Component) {
         EXPECT_EQ(a.Strength_Converted, b.Strength_Corrected - b.Pump_Corr);
         EXPECT_EQ(0, std::memcmp(a.Rebounds, b.Rebounds, 16));
     }
-    // Name, dates and instrument fields are the record's (cut to their counting bytes).
+    // Name, dates and instrument fields are the record's (cut to their counting bytes, between
+    // characters: the name's pattern starts with the single byte 0x80, so its pairs end at the
+    // seventh byte; the instrument fields' seventh byte leads a character the eighth ends).
     EXPECT_EQ(c.Name, std::string(r.Name, 7));
-    EXPECT_EQ(c.Device_Type, std::string(r.Device_Type, 7));
-    EXPECT_EQ(c.Device_Num, std::string(r.Device_Num, 7));
+    EXPECT_EQ(c.Device_Type, std::string(r.Device_Type, 6));
+    EXPECT_EQ(c.Device_Num, std::string(r.Device_Num, 6));
     const unsigned year = r.Date_Time >> 25, month = (r.Date_Time >> 21) & 15, day = (r.Date_Time >> 16) & 31;
     char date[32] = "0000-00-00";
     if (year >= 20 && year <= 119)

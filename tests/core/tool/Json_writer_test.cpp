@@ -79,3 +79,31 @@ TEST(Json_Writer, Numbers_Are_The_Shortest_Text_Whether_Remembered_Or_Not) {
     EXPECT_EQ(Written(values, false), expected);
     EXPECT_EQ(Written(values, true), expected);
 }
+
+// A text that is not UTF-8 (a path from the command line) still gives valid JSON: each ill-formed
+// part becomes U+FFFD; well-formed text and GBK texts pass unchanged.
+TEST(Json_Writer, Strings_Are_Always_Well_Formed_Utf8) {
+    const std::string r = "\xEF\xBF\xBD";
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"plain", "plain"},
+        {"\xE6\xB5\x8B.prj", "\xE6\xB5\x8B.prj"},
+        {"\xFF.prj", r + ".prj"},
+        {"a\xC3", "a" + r},
+        {"\xC0\xAF", r + r},                // overlong
+        {"\xED\xA0\x80x", r + r + r + "x"}, // a surrogate
+        {"\xE6\xB5"
+         "a",
+         r + "a"}, // cut short: one replacement for the subpart
+        {"\xF4\x90\x80\x80", r + r + r + r},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out;
+        {
+            Json_Writer json(out);
+            json.String(c.in);
+        }
+        EXPECT_EQ(out.str(), "\"" + c.out + "\"") << c.in;
+    }
+}

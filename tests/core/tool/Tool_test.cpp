@@ -15,6 +15,7 @@
 
 #include <windows.h>
 #else
+#include <sys/stat.h>
 #include <sys/wait.h>
 #endif
 
@@ -261,6 +262,187 @@ TEST(Tool, Import_Refuses_To_Replace_Without_Force) {
     EXPECT_TRUE(Has(dump.out, R"("Areas_Number":3,"Checked":0},{)")) << "two components";
 }
 
+// No command writes onto one of its own inputs, however the output is spelled or linked; the
+// input stays byte for byte.
+TEST(Tool, No_Command_Writes_Onto_Its_Own_Input) {
+    Scratch_Dir dir;
+    fs::create_directories(dir / "home" / "Setting");
+    fs::copy(fs::path(QX580_SOURCE_DIR) / "data" / "home" / "Report", dir / "home" / "Report",
+             fs::copy_options::recursive);
+    Scratch_Dir::Write(dir / "home" / "Setting" / "Config.ini", Gbk("[系统设置]\r\n默认模板=0\r\n"));
+    ASSERT_EQ(Tool(dir, "make-curve home/curve/统一2011.CUR").status, 0);
+    const std::string curve = Slurp(dir / "home" / "curve" / "统一2011.CUR");
+    ASSERT_EQ(Tool(dir, std::string("make-cmp a.cmp") + Three_Areas).status, 0);
+    ASSERT_EQ(Tool(dir, "import --out p.prj a.cmp").status, 0);
+    fs::create_hard_link(dir / "p.prj", dir / "hard.prj");
+#ifndef _WIN32
+    fs::create_symlink("p.prj", dir / "link.prj");
+#endif
+    const std::string cmp = Slurp(dir / "a.cmp"), prj = Slurp(dir / "p.prj");
+    const char* const cases[] = {
+        "evaluate --save a.cmp a.cmp",
+        "evaluate --force --save ./p.prj p.prj",
+        "evaluate --force --save hard.prj a.cmp p.prj",
+        "import --force --out a.cmp a.cmp",
+        "export --force --xlsx p.prj a.cmp p.prj",
+        "report --all --force --pdf p.prj p.prj",
+        // The home files they read: a template, the settings, a curve.
+        "--home home report --all --force --pdf home/Report/构件/默认模版 a.cmp",
+        "--home home report --all --force --pdf home/Setting/Config.ini a.cmp",
+        "--home home evaluate --force --save home/curve/统一2011.CUR a.cmp",
+        "--home home export --force --xlsx home/curve/统一2011.CUR a.cmp",
+#ifndef _WIN32
+        "evaluate --force --save link.prj p.prj",
+        "report --all --force --pdf link.prj a.cmp p.prj",
+#endif
+    };
+    for (const char* args : cases) {
+        Tool_Run r = Tool(dir, args);
+        EXPECT_EQ(r.status, 1) << args;
+        EXPECT_TRUE(Has(r.err, "a command never writes onto its own input")) << args << r.err;
+        EXPECT_EQ(Slurp(dir / "a.cmp"), cmp) << args;
+        EXPECT_EQ(Slurp(dir / "p.prj"), prj) << args;
+    }
+    EXPECT_EQ(Slurp(dir / "home" / "curve" / "统一2011.CUR"), curve);
+    EXPECT_EQ(Slurp(dir / "home" / "Setting" / "Config.ini"), Gbk("[系统设置]\r\n默认模板=0\r\n"));
+}
+
+// A name longer than its field is cut between characters: 框架柱一 is eight bytes, the field keeps
+// seven, so 一 goes whole.
+TEST(Tool, Make_Cmp_Cuts_Names_Between_Characters) {
+    Scratch_Dir dir;
+    ASSERT_EQ(
+        Tool(dir, std::string("make-cmp a.cmp --name 框架柱一 --device-num 编号1234") + Three_Areas).status,
+        0);
+    const std::string bytes = Slurp(dir / "a.cmp");
+    EXPECT_EQ(bytes.substr(0, 8), Gbk("框架柱") + std::string(2, '\0'));
+    EXPECT_EQ(bytes.substr(28, 8), Gbk("编号123") + '\0');
+    Tool_Run r = Tool(dir, "dump a.cmp");
+    EXPECT_TRUE(Has(r.out, R"("Name":"框架柱")")) << r.out;
+}
+
+#ifndef _WIN32
+// Inputs must be regular files: a FIFO never blocks the command (it is looked at without
+// blocking), and the message says what the input is when it is no file at all.
+TEST(Tool, Inputs_That_Are_No_Regular_Files_Are_Refused_Without_Blocking) {
+    Scratch_Dir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo.prj").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((dir / "fifo.cmp").c_str(), 0644), 0);
+    fs::create_directory(dir / "folder.cmp");
+    fs::create_symlink("/dev/null", dir / "null.cmp");
+    const struct {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"dump fifo.prj", "工程文件[fifo.prj]导入失败！不是普通文件（管道）"},
+        {"dump fifo.cmp", "构件文件[fifo.cmp]打开失败！不是普通文件（管道）"},
+        {"dump folder.cmp", "构件文件[folder.cmp]打开失败！\n"},
+        {"dump gone.prj", "工程文件[gone.prj]导入失败！\n"},
+        {"dump null.cmp", "构件文件[null.cmp]打开失败！不是普通文件（设备）"},
+    };
+    for (const auto& c : cases) {
+        Tool_Run r = Tool(dir, c.args);
+        EXPECT_EQ(r.status, 1) << c.args;
+        EXPECT_TRUE(Has(r.err, c.message)) << c.args << r.err;
+    }
+}
+#endif
+
+#ifndef _WIN32
+// A file name that is not UTF-8 is written and named in the JSON with U+FFFD, never as raw bytes.
+TEST(Tool, Json_Stays_Utf8_For_A_Name_That_Is_Not) {
+    Scratch_Dir dir;
+    Tool_Run r = Tool(dir, std::string("make-cmp '\xFF\xFE.cmp'") + Three_Areas);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "\"file\":\"\xEF\xBF\xBD\xEF\xBF\xBD.cmp\"")) << r.out;
+    EXPECT_TRUE(fs::exists(dir.Path / std::string("\xFF\xFE.cmp")));
+}
+#endif
+
+// evaluate --save and report --pdf replace an existing file only with --force, as export and import do.
+TEST(Tool, Save_And_Pdf_Replace_Only_With_Force) {
+    Scratch_Dir dir;
+    fs::create_directories(dir / "home");
+    fs::copy(fs::path(QX580_SOURCE_DIR) / "data" / "home" / "Report", dir / "home" / "Report",
+             fs::copy_options::recursive);
+    ASSERT_EQ(Tool(dir, "make-curve home/curve/统一2011.CUR").status, 0);
+    ASSERT_EQ(Tool(dir, std::string("make-cmp a.cmp --curve 统一2011.CUR") + Three_Areas).status, 0);
+    for (const char* kind : {"--home home evaluate --save OUT", "--home home report --all --pdf OUT"}) {
+        const std::string out = Has(kind, "report") ? "out.pdf" : "out.prj";
+        std::string args = kind;
+        args.replace(args.find("OUT"), 3, out);
+        Scratch_Dir::Write(dir / out, "kept");
+        Tool_Run r = Tool(dir, args + " a.cmp");
+        EXPECT_EQ(r.status, 1) << args;
+        EXPECT_TRUE(Has(r.err, "'" + out + "' exists; add --force to replace it")) << r.err;
+        EXPECT_EQ(Slurp(dir / out), "kept");
+        r = Tool(dir, args + " --force a.cmp");
+        EXPECT_EQ(r.status, 0) << args << r.err;
+        EXPECT_NE(Slurp(dir / out), "kept");
+    }
+    for (const char* command : {"evaluate", "report"})
+        EXPECT_TRUE(Has(Tool(dir, std::string(command) + " --help").out, "--force")) << command;
+}
+
+// A setting out of range is not taken silently: the report says so on standard error and goes on
+// with the default.
+TEST(Tool, Report_Says_Which_Settings_It_Did_Not_Take) {
+    Scratch_Dir dir;
+    fs::create_directories(dir / "home" / "Setting");
+    fs::copy(fs::path(QX580_SOURCE_DIR) / "data" / "home" / "Report", dir / "home" / "Report",
+             fs::copy_options::recursive);
+    Scratch_Dir::Write(dir / "home" / "Setting" / "Config.ini", Gbk("[系统设置]\r\n默认模板=7\r\n"));
+    ASSERT_EQ(Tool(dir, std::string("make-cmp a.cmp") + Three_Areas).status, 0);
+    Tool_Run r = Tool(dir, "--home home report --all --pdf out.pdf a.cmp");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.err, "设置项[默认模板]的值[7]不是0或1，已使用0")) << r.err;
+}
+
+#ifndef _WIN32
+// A read-only target, a FIFO or a dangling link is refused with --force too, and the message says
+// why; a replaced file keeps its mode.
+TEST(Tool, Refused_Targets_Say_Why) {
+    Scratch_Dir dir;
+    fs::create_directories(dir / "home");
+    fs::copy(fs::path(QX580_SOURCE_DIR) / "data" / "home" / "Report", dir / "home" / "Report",
+             fs::copy_options::recursive);
+    ASSERT_EQ(Tool(dir, "make-curve home/curve/统一2011.CUR").status, 0);
+    ASSERT_EQ(Tool(dir, std::string("make-cmp a.cmp --curve 统一2011.CUR") + Three_Areas).status, 0);
+    Scratch_Dir::Write(dir / "ro.prj", "kept");
+    fs::permissions(dir / "ro.prj", fs::perms(0444));
+    ASSERT_EQ(::mkfifo((dir / "fifo.prj").c_str(), 0644), 0);
+    fs::create_symlink("gone/x.prj", dir / "dangling.prj");
+    const struct {
+        const char* args;
+        const char* reason;
+    } cases[] = {
+        {"--home home evaluate --force --save ro.prj a.cmp", "工程文件[ro.prj]导出失败！文件只读"},
+        {"import --force --out ro.prj a.cmp", "工程文件[ro.prj]导出失败！文件只读"},
+        {"export --force --xlsx ro.prj a.cmp", "Excel文件[ro.prj]导出失败！文件只读"},
+        {"--home home report --all --force --pdf ro.prj a.cmp", "nothing written to 'ro.prj': 文件只读"},
+        {"--home home evaluate --force --save fifo.prj a.cmp",
+         "导出失败！目标不是普通文件（设备、管道或套接字）"},
+        {"--home home evaluate --force --save dangling.prj a.cmp", "导出失败！链接指向的文件不存在"},
+    };
+    for (const auto& c : cases) {
+        Tool_Run r = Tool(dir, c.args);
+        EXPECT_EQ(r.status, 1) << c.args;
+        EXPECT_TRUE(Has(r.err, c.reason)) << c.args << r.err;
+    }
+    EXPECT_EQ(Slurp(dir / "ro.prj"), "kept");
+    EXPECT_EQ(fs::status(dir / "ro.prj").permissions(), fs::perms(0444));
+    EXPECT_EQ(fs::status(dir / "fifo.prj").type(), fs::file_type::fifo);
+    EXPECT_FALSE(fs::exists(dir / "gone"));
+    for (const auto& entry : fs::directory_iterator(dir.Path))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".qx580-")) << entry.path();
+
+    Scratch_Dir::Write(dir / "mine.prj", "old");
+    fs::permissions(dir / "mine.prj", fs::perms(0640));
+    ASSERT_EQ(Tool(dir, "--home home evaluate --force --save mine.prj a.cmp").status, 0);
+    EXPECT_EQ(fs::status(dir / "mine.prj").permissions(), fs::perms(0640));
+}
+#endif
+
 // Output far beyond the writer's buffer comes out whole and in order, the closing newline last;
 // control bytes are escaped wherever they fall.
 TEST(Tool, Large_Output_Comes_Out_Whole_And_In_Order) {
@@ -393,6 +575,10 @@ TEST(Tool, Usage_Errors_Exit_2_Without_Output) {
                                "make-curve",
                                "make-cmp x.cmp --area 1,2,3",
                                "make-cmp x.cmp --grade 300 --area 1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1",
+                               "make-cmp x.cmp --grade 9 --area 1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1",
+                               "make-cmp x.cmp --pump 2 --area 1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1",
+                               "make-cmp x.cmp --style 3 --area 1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1",
+                               "make-cmp x.cmp --depth-avg 14 --area 1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1",
                                "--home does-not-exist dump a.cmp",
                                "report a.cmp",
                                "report --pdf out.pdf"};

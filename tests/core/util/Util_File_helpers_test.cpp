@@ -5,11 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -200,6 +210,178 @@ TEST(Write_File_Atomic, Impossible_Targets_Fail_Cleanly) {
     EXPECT_EQ(Scratch_Dir::Read(dir / "locked.prj"), "old");
     EXPECT_EQ(dir.Entries(), 2);
     SetFileAttributesW((dir / "locked.prj").c_str(), FILE_ATTRIBUTE_NORMAL);
+#endif
+}
+
+#ifndef _WIN32
+// Only regular files are written: a link writes the file it points to and stays a link; what is
+// not a regular file, a dangling link and a read-only file are refused with the reason, untouched.
+TEST(Write_File_Atomic, Writes_Only_Regular_Files_And_Says_Why_Not) {
+    Scratch_Dir dir;
+    auto writer = [](std::ostream& out) { return bool(out << "new"); };
+    fs::create_directory(dir / "shared");
+    Scratch_Dir::Write(dir / "shared" / "real.prj", "old");
+    fs::create_symlink("shared/real.prj", dir / "link.prj");
+    fs::create_symlink("link.prj", dir / "link2.prj");
+    ASSERT_TRUE(Write_File_Atomic(dir / "link2.prj", writer));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.prj"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link2.prj"));
+    EXPECT_EQ(Scratch_Dir::Read(dir / "shared" / "real.prj"), "new");
+
+    ASSERT_EQ(::mkfifo((dir / "fifo.prj").c_str(), 0644), 0);
+    fs::create_symlink("nowhere.prj", dir / "dangling.prj");
+    fs::create_symlink("/dev/null", dir / "null.prj");
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string sock_path = (dir / "sock.prj").string();
+    ASSERT_LT(sock_path.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, sock_path.c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    Scratch_Dir::Write(dir / "locked.prj", "old");
+    fs::permissions(dir / "locked.prj",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const struct {
+        const char* name;
+        const char* reason;
+    } refused[] = {
+        {"fifo.prj", "目标不是普通文件（设备、管道或套接字）"},
+        {"null.prj", "目标不是普通文件（设备、管道或套接字）"},
+        {"sock.prj", "目标不是普通文件（设备、管道或套接字）"},
+        {"dangling.prj", "链接指向的文件不存在"},
+        {"locked.prj", "文件只读"},
+    };
+    const int entries = dir.Entries();
+    for (const auto& c : refused) {
+        EXPECT_FALSE(Write_File_Atomic(dir / c.name, writer)) << c.name;
+        EXPECT_EQ(Gbk_To_Utf8(Last_Write_Failure()), c.reason) << c.name;
+        EXPECT_FALSE(Write_File_Atomic_Named(dir / c.name, [](const fs::path&) { return true; })) << c.name;
+        EXPECT_EQ(Gbk_To_Utf8(Last_Write_Failure()), c.reason) << c.name;
+    }
+    ::close(sock);
+    EXPECT_EQ(dir.Entries(), entries);
+    EXPECT_EQ(fs::status(dir / "fifo.prj").type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / "dangling.prj")));
+    EXPECT_FALSE(fs::exists(dir / "nowhere.prj"));
+    EXPECT_EQ(Scratch_Dir::Read(dir / "locked.prj"), "old");
+}
+
+// A replaced file keeps its permission bits, rather than taking the umask's defaults.
+TEST(Write_File_Atomic, A_Replaced_File_Keeps_Its_Mode) {
+    Scratch_Dir dir;
+    for (fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0755)}) {
+        Scratch_Dir::Write(dir / "a.prj", "old");
+        fs::permissions(dir / "a.prj", mode);
+        ASSERT_TRUE(Write_File_Atomic(dir / "a.prj", [](std::ostream& out) { return bool(out << "new"); }));
+        EXPECT_EQ(fs::status(dir / "a.prj").permissions(), mode);
+        EXPECT_EQ(Scratch_Dir::Read(dir / "a.prj"), "new");
+    }
+}
+
+// A write past the file-size limit fails with the reason the messages show.
+TEST(Write_File_Atomic, A_Size_Limit_Gives_Its_Reason) {
+    Scratch_Dir dir;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Let_Oversized_Writes_Fail();
+        rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const bool ok = Write_File_Atomic(
+            dir / "big.prj", [](std::ostream& out) { return bool(out << std::string(100000, 'x')); });
+        ::_exit(!ok && Gbk_To_Utf8(Last_Write_Failure()) == "文件超过系统允许的大小" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(dir.Entries(), 0);
+}
+
+// SIGTERM or SIGINT in the middle of a write ends the program as before, without its scratch file.
+TEST(Write_File_Atomic, An_Ending_Signal_Removes_The_Scratch_File) {
+    Scratch_Dir dir;
+    for (int signal : {SIGTERM, SIGINT}) {
+        Scratch_Dir::Write(dir / "a.prj", "old");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Remove_Temporaries_On_Signal();
+            Write_File_Atomic(dir / "a.prj", [signal](std::ostream& out) {
+                out << std::string(100000, 'x');
+                out.flush();
+                std::raise(signal);
+                return true;
+            });
+            ::_exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << signal;
+        EXPECT_EQ(WTERMSIG(status), signal);
+        EXPECT_EQ(dir.Entries(), 1) << signal;
+        EXPECT_EQ(Scratch_Dir::Read(dir / "a.prj"), "old");
+    }
+    // An exit() in the middle of a write (the window's display gone at log-out) leaves none either.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Remove_Temporaries_On_Signal();
+        Write_File_Atomic(dir / "a.prj", [](std::ostream& out) {
+            out << "partial";
+            out.flush();
+            std::exit(4);
+            return true;
+        });
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 4);
+    EXPECT_EQ(dir.Entries(), 1);
+}
+#endif
+
+// Scratch files a day old are what a crash left: a write into their folder removes them. Newer ones
+// may be another writer's and stay, as does anything not named as ours.
+TEST(Write_File_Atomic, Removes_Scratch_Files_Older_Than_A_Day) {
+    Scratch_Dir dir;
+    const auto now = fs::file_time_type::clock::now();
+    const struct {
+        const char* name;
+        std::chrono::hours age;
+        bool stays;
+    } cases[] = {
+        {".qx580-123456.tmp", std::chrono::hours(25), false},
+        {".qx580-654321.tmp", std::chrono::hours(23), true},
+        {".qx580-.tmp", std::chrono::hours(48), true},
+        {"qx580-123456.tmp", std::chrono::hours(48), true},
+        {".qx580-123456.tmp.keep", std::chrono::hours(48), true},
+    };
+    for (const auto& c : cases) {
+        Scratch_Dir::Write(dir / c.name, "scratch");
+        fs::last_write_time(dir / c.name, now - c.age);
+    }
+    ASSERT_TRUE(Write_File_Atomic(dir / "a.prj", [](std::ostream& out) { return bool(out << "x"); }));
+    for (const auto& c : cases)
+        EXPECT_EQ(fs::exists(dir / c.name), c.stays) << c.name;
+}
+
+// The same file however it is named: another spelling, a link, a hard link; never two files.
+TEST(Same_File, Compares_Files_Not_Spellings) {
+    Scratch_Dir dir;
+    Scratch_Dir::Write(dir / "a.prj", "a");
+    Scratch_Dir::Write(dir / "b.prj", "a");
+    fs::create_hard_link(dir / "a.prj", dir / "hard.prj");
+    EXPECT_TRUE(Same_File(dir / "a.prj", dir / "." / "a.prj"));
+    EXPECT_TRUE(Same_File(dir / "a.prj", dir / "hard.prj"));
+    EXPECT_FALSE(Same_File(dir / "a.prj", dir / "b.prj"));
+    EXPECT_FALSE(Same_File(dir / "a.prj", dir / "missing.prj"));
+    EXPECT_FALSE(Same_File(dir / "missing.prj", dir / "missing.prj"));
+#ifndef _WIN32
+    fs::create_symlink("a.prj", dir / "link.prj");
+    EXPECT_TRUE(Same_File(dir / "link.prj", dir / "a.prj"));
 #endif
 }
 

@@ -74,3 +74,28 @@ TEST(Gbk_Encode, Every_Two_Byte_Code_That_Decodes_Comes_Back) {
 }
 
 } // namespace
+
+// A cut keeps whole characters: never a lead byte without its trail, whether the limit or the text
+// ends after it; single bytes (ASCII, 0x80, a lead before a non-trail) count one each.
+TEST(Gbk_Cut, Ends_Between_Characters) {
+    const struct {
+        std::string text;
+        std::size_t limit, cut;
+    } cases[] = {
+        {Gbk("框架柱一"), 7, 6},
+        {Gbk("框架柱一"), 8, 8},
+        {Gbk("框架柱一"), 100, 8},
+        {"A" + Gbk("测强曲线"), 8, 7},
+        {Gbk("测试构件").substr(0, 7), 7, 6},
+        {"abc", 2, 2},
+        {"\x80"
+         "ab",
+         2, 2},
+        {"\x81\x30z", 2, 2},
+        {"\xB2", 8, 0},
+        {"", 5, 0},
+        {Gbk("梁"), 1, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Gbk_Cut(c.text, c.limit), c.cut) << c.text << " " << c.limit;
+}

@@ -547,9 +547,11 @@ private slots:
         QDir(dir.path()).mkdir("folder.cur");
         const QByteArray old_bytes("the curve saved before");
         QVERIFY(Write_Bytes(dir.filePath("old.cur"), old_bytes));
-        const QString cases[] = {dir.filePath("missing/abc.cur"), dir.filePath("folder.cur")};
+        // Each failure gives its reason after the message.
+        const std::pair<QString, QString> cases[] = {{dir.filePath("missing/abc.cur"), "文件夹不存在"},
+                                                     {dir.filePath("folder.cur"), "目标是文件夹"}};
         New_Curve();
-        for (const QString& target : cases) {
+        for (const auto& [target, reason] : cases) {
             for (bool save_as : {false, true}) {
                 Prompts->Shown.clear();
                 Form->File_Name.clear();
@@ -558,7 +560,8 @@ private slots:
                     Form->Save_As_Strength_Curve_ActExecute();
                 else
                     Form->Save_Strength_Curve_ActExecute();
-                QCOMPARE(Prompts->Shown, QStringList{save_as ? "曲线另存失败！" : "曲线保存失败！"});
+                QCOMPARE(Prompts->Shown,
+                         QStringList{(save_as ? "曲线另存失败！" : "曲线保存失败！") + reason});
                 QVERIFY(Form->File_Name.isEmpty());
             }
         }
@@ -579,7 +582,7 @@ private slots:
 #else
         QSKIP("cutting a write short needs a file size limit");
 #endif
-        QCOMPARE(Prompts->Shown, QStringList{"曲线保存失败！"});
+        QCOMPARE(Prompts->Shown, QStringList{"曲线保存失败！文件超过系统允许的大小"});
         QCOMPARE(File_Bytes(dir.filePath("old.cur")), old_bytes);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.cur"});
     }
@@ -603,7 +606,11 @@ private slots:
         Form->Save_Strength_Curve_ActExecute();
         QFile::setPermissions(dir.path(),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QCOMPARE(Prompts->Shown, QStringList{"曲线保存失败！"});
+#ifdef Q_OS_WIN
+        QCOMPARE(Prompts->Shown, QStringList{"曲线保存失败！文件只读"});
+#else
+        QCOMPARE(Prompts->Shown, QStringList{"曲线保存失败！没有写入权限"});
+#endif
         QCOMPARE(File_Bytes(dir.filePath("abc.cur")), old_bytes);
 #ifdef Q_OS_WIN
         QFile::setPermissions(dir.filePath("abc.cur"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -23,7 +23,9 @@
 
 // A fresh home folder with a curve folder, the windows of a run and the scripted prompts.
 struct Window_Fixture {
-    explicit Window_Fixture(const QStringList& curve_files = {QStringLiteral("统一2011.CUR")}) {
+    // `config_ini`: the bytes of Setting/Config.ini the window finds at its start (none when empty).
+    explicit Window_Fixture(const QStringList& curve_files = {QStringLiteral("统一2011.CUR")},
+                            const std::string& config_ini = {}) {
         S_Set_Today({2024, 5, 6});
         Home = std::filesystem::path(Dir.path().toStdU16String());
         // The report settings look for their templates at the first showing.
@@ -36,6 +38,10 @@ struct Window_Fixture {
             std::filesystem::create_directories(Home / "curve");
             for (const QString& name : curve_files)
                 std::ofstream(Home / "curve" / name.toStdU16String()) << "x";
+        }
+        if (!config_ini.empty()) {
+            std::filesystem::create_directories(Home / "Setting");
+            std::ofstream(Home / "Setting" / "Config.ini", std::ios::binary) << config_ini;
         }
         Config().Set_App_Dir(Home);
         Windows = std::make_unique<Application_Windows>();

@@ -1,11 +1,13 @@
 #include "Window_fixture.h"
 
 #include "model/Test_component.h"
+#include "util/Gbk_codec.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <cstring>
@@ -68,6 +70,7 @@ private slots:
     void save_names();
     void save_onto_existing_file();
     void save_that_fails_keeps_the_old_file();
+    void settings_not_taken_are_said_in_the_status_strip();
     void import_goes_on_after_a_file_that_cannot_be_opened();
     void add_component_takes_the_selected_curve();
     void add_area_up_to_fifty();
@@ -210,15 +213,38 @@ void Test_Commands::save_that_fails_keeps_the_old_file() {
     f.Prompts.Answers << Answer::Yes;
     f.Form->Save_ActExecute();
     const QString native = QDir::toNativeSeparators(Q_Path(target));
-    QCOMPARE(f.Prompts.Shown.last(), QStringLiteral("工程文件[%1]导出失败！").arg(native));
+    QCOMPARE(f.Prompts.Shown.last(), QStringLiteral("工程文件[%1]导出失败！目标是文件夹").arg(native));
     QCOMPARE(Bytes_Of(target / "inside"), std::string("kept"));
     // A folder that does not exist fails the same way, with no question.
     f.Prompts.Shown.clear();
     const QString missing = Q_Path(f.Home / "no such folder" / "x.prj");
     f.Prompts.Save_Names << missing;
     f.Form->Save_ActExecute();
-    QCOMPARE(f.Prompts.Shown,
-             QStringList{QStringLiteral("工程文件[%1]导出失败！").arg(QDir::toNativeSeparators(missing))});
+    QCOMPARE(
+        f.Prompts.Shown,
+        QStringList{
+            QStringLiteral("工程文件[%1]导出失败！文件夹不存在").arg(QDir::toNativeSeparators(missing))});
+    // A read-only project is kept as its owner marked it, and the message says so.
+    const auto locked = f.Home / "locked.prj";
+    std::ofstream(locked, std::ios::binary) << "kept";
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
+    f.Prompts.Shown.clear();
+    f.Prompts.Save_Names << Q_Path(locked);
+    f.Prompts.Answers << Answer::Yes;
+    f.Form->Save_ActExecute();
+    QCOMPARE(f.Prompts.Shown.last(),
+             QStringLiteral("工程文件[%1]导出失败！文件只读").arg(QDir::toNativeSeparators(Q_Path(locked))));
+    QCOMPARE(Bytes_Of(locked), std::string("kept"));
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+}
+
+// A setting the window does not take is said in the status strip at the start, not ignored.
+void Test_Commands::settings_not_taken_are_said_in_the_status_strip() {
+    Window_Fixture f({QStringLiteral("统一2011.CUR")},
+                     Gbk("[系统设置]\r\n默认模板=7\r\n页眉=") + std::string(2000, 'h') + "\r\n");
+    QCOMPARE(f.Form->statusBar()->currentMessage(),
+             QStringLiteral("设置项[页眉]的值过长，未采用；设置项[默认模板]的值[7]不是0或1，已使用0"));
+    QCOMPARE(Config().Get_Default_Print_Template(), 0);
 }
 
 void Test_Commands::import_goes_on_after_a_file_that_cannot_be_opened() {

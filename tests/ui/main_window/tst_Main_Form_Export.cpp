@@ -147,16 +147,19 @@ void Test_Main_Form_Export::failures_keep_what_was_there() {
     f.Prompts.Save_Names << Q_Path(target);
     f.Prompts.Answers << Answer::Yes;
     f.Form->Export_Xlsx_ActExecute();
-    QCOMPARE(f.Prompts.Shown.last(),
-             QStringLiteral("Excel文件[%1]导出失败！").arg(QDir::toNativeSeparators(Q_Path(target))));
+    QCOMPARE(
+        f.Prompts.Shown.last(),
+        QStringLiteral("Excel文件[%1]导出失败！目标是文件夹").arg(QDir::toNativeSeparators(Q_Path(target))));
     QCOMPARE(Bytes_Of(target / "inside"), std::string("kept"));
     // A folder that does not exist: no question, the message, nothing written.
     f.Prompts.Shown.clear();
     const QString missing = Q_Path(f.Home / "no such folder" / "x.xlsx");
     f.Prompts.Save_Names << missing;
     f.Form->Export_Xlsx_ActExecute();
-    QCOMPARE(f.Prompts.Shown,
-             QStringList{QStringLiteral("Excel文件[%1]导出失败！").arg(QDir::toNativeSeparators(missing))});
+    QCOMPARE(
+        f.Prompts.Shown,
+        QStringList{
+            QStringLiteral("Excel文件[%1]导出失败！文件夹不存在").arg(QDir::toNativeSeparators(missing))});
     QVERIFY(!std::filesystem::exists(f.Home / "no such folder"));
     // No temporary file is left beside the targets.
     for (const auto& entry : std::filesystem::directory_iterator(f.Home))

@@ -183,7 +183,9 @@ void Report_Commands_Test::Unreadable_Template_Prints_Nothing() {
     QCOMPARE(f.printed.size(), 1);
     Write_File(f.Component_Template(), "<!--detail--> no end");
     f.Print();
-    QCOMPARE(f.prompts.Shown, QStringList{QStringLiteral("打印模版[默认模版]读取失败！")});
+    // The parser's reason follows the message.
+    QCOMPARE(f.prompts.Shown, QStringList{QStringLiteral(
+                                  "打印模版[默认模版]读取失败！<!--detail--> must be closed exactly once")});
     QCOMPARE(f.printed.size(), 1);
     QVERIFY(!f.preview.Grid_Report.Is_Loaded());
 }
@@ -323,8 +325,9 @@ void Report_Commands_Test::Export_Pdf_From_The_Preview() {
     QVERIFY(Read_File(out).startsWith("%PDF"));
     QCOMPARE(f.prompts.Filters.first(), QStringLiteral("PDF文件(*.pdf)|*.pdf"));
     const QString exists = QStringLiteral("文件%1已存在，是否覆盖？").arg(out_name);
-    QCOMPARE(f.prompts.Shown,
-             (QStringList{exists, QStringLiteral("PDF文件[%1]导出失败！").arg(bad_name), exists}));
+    QCOMPARE(
+        f.prompts.Shown,
+        (QStringList{exists, QStringLiteral("PDF文件[%1]导出失败！文件夹不存在").arg(bad_name), exists}));
 }
 
 void Report_Commands_Test::Export_Pdf_Adds_The_Extension_To_A_Bare_Name() {

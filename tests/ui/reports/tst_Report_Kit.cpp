@@ -4,9 +4,15 @@
 #include "reports/Report_Pdf_Text_Map.h"
 #include "reports/Report_Print_Dialog.h"
 
+#include <QImage>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
+
+#ifdef Q_OS_LINUX
+#include <sys/stat.h>
+#endif
 
 using namespace Report_Test;
 
@@ -54,6 +60,7 @@ private slots:
     void Optional_Sections_Print_Only_With_Their_Field();
     void Refused_Templates_data();
     void Refused_Templates();
+    void Images_Beside_The_Template_Are_Shown();
     void Failed_Load_Forgets_The_Previous_Template();
     void Header_And_Footer_On_Every_Page();
     void Page_Numbers_Without_A_Footer();
@@ -118,25 +125,97 @@ void Report_Kit_Test::Optional_Sections_Print_Only_With_Their_Field() {
 
 void Report_Kit_Test::Refused_Templates_data() {
     QTest::addColumn<QByteArray>("html");
-    QTest::newRow("band not closed") << QByteArray("<!--detail--><p>x</p>");
-    QTest::newRow("band close alone") << QByteArray("<p>x</p><!--/detail-->");
-    QTest::newRow("two bands") << QByteArray("<!--detail-->a<!--/detail--><!--detail-->b<!--/detail-->");
-    QTest::newRow("band in header") << QByteArray(
-        "<!--page-header--><!--detail-->a<!--/detail--><!--/page-header-->");
-    QTest::newRow("footer not closed") << QByteArray("<!--page-footer-->x");
-    QTest::newRow("not UTF-8") << QByteArray("<p>\xb9\xb9\xbc\xfe</p>"); // GBK bytes
-    QTest::newRow("section not closed") << QByteArray("<!--if 序号-->x");
-    QTest::newRow("section close alone") << QByteArray("x<!--/if-->");
-    QTest::newRow("sections nested") << QByteArray("<!--if 序号-->a<!--if 构件名称-->b<!--/if--><!--/if-->");
+    QTest::addColumn<QString>("reason"); // what the refusal says
+    const auto repeated = [](const char* part, int times) {
+        QByteArray out;
+        for (int i = 0; i < times; ++i)
+            out += part;
+        return out;
+    };
+    QByteArray fields;
+    for (int i = 0; i <= Report_Template::Max_Fields; ++i)
+        fields += "{{f" + QByteArray::number(i) + "}}\n";
+    QTest::newRow("band not closed") << QByteArray("<!--detail--><p>x</p>")
+                                     << "<!--detail--> must be closed exactly once";
+    QTest::newRow("band close alone")
+        << QByteArray("<p>x</p><!--/detail-->") << "<!--/detail--> without <!--detail-->";
+    QTest::newRow("two bands") << QByteArray("<!--detail-->a<!--/detail--><!--detail-->b<!--/detail-->")
+                               << "must be closed exactly once";
+    QTest::newRow("stray close first")
+        << QByteArray("<!--/detail-->A<!--detail-->B<!--/detail-->") << "<!--/detail--> before <!--detail-->";
+    QTest::newRow("stray header close")
+        << QByteArray("<!--/page-header-->A<!--page-header-->B<!--/page-header-->")
+        << "<!--/page-header--> before <!--page-header-->";
+    QTest::newRow("band in header")
+        << QByteArray("<!--page-header--><!--detail-->a<!--/detail--><!--/page-header-->")
+        << "holds another part";
+    QTest::newRow("footer not closed") << QByteArray("<!--page-footer-->x") << "must be closed exactly once";
+    QTest::newRow("not UTF-8") << QByteArray("<p>\xb9\xb9\xbc\xfe</p>") << "not UTF-8 text"; // GBK bytes
+    QTest::newRow("section not closed") << QByteArray("<!--if 序号-->x") << "must be closed";
+    QTest::newRow("section close alone") << QByteArray("x<!--/if-->") << "<!--/if--> without";
+    QTest::newRow("sections nested") << QByteArray("<!--if 序号-->a<!--if 构件名称-->b<!--/if--><!--/if-->")
+                                     << "before another section";
     QTest::newRow("section across the band")
-        << QByteArray("<!--if 序号-->a<!--detail-->b<!--/if--><!--/detail-->");
+        << QByteArray("<!--if 序号-->a<!--detail-->b<!--/if--><!--/detail-->") << "in the same part";
+    QTest::newRow("nested tables") << repeated("<table><tr><td>", 3000) << "tables nested deeper than 16";
+    QTest::newRow("nested inline tags") << repeated("<b><i>", 10000) << "elements nested deeper than 200";
+    QTest::newRow("long line") << QByteArray(Report_Template::Max_Line_Chars + 1, 'x')
+                               << "a line longer than 65536 characters";
+    QTest::newRow("too many fields") << fields << "more than 10000 {{fields}}";
+    QTest::newRow("too many cells") << "<table>" + repeated("<tr><td>x</td><td>y</td></tr>\n", 10001) +
+                                           "</table>"
+                                    << "more than 20000 table cells";
+    QTest::newRow("too many sections")
+        << repeated("<!--if 序号-->a<!--/if-->\n", Report_Template::Max_Sections + 1)
+        << "more than 1000 <!--if--> sections";
+    QTest::newRow("image of a device")
+        << QByteArray("<img src=\"/dev/zero\">") << "image '/dev/zero' is not in the template's folder";
+    QTest::newRow("image outside") << QByteArray("<img src='../x.png'>")
+                                   << "image '../x.png' is not in the template's folder";
+    QTest::newRow("image by URL") << QByteArray("<img src=file:///dev/zero>")
+                                  << "is not in the template's folder";
+    QTest::newRow("background outside")
+        << QByteArray("<table background=\"/etc/passwd\"><tr><td>x</td></tr></table>")
+        << "image '/etc/passwd' is not in the template's folder";
+    QTest::newRow("image missing") << QByteArray("<img src=\"gone.png\">")
+                                   << "image 'gone.png' is not a regular file";
+    QTest::newRow("image a folder") << QByteArray("<img src=\"sub\">") << "image 'sub' is not a regular file";
+#ifdef Q_OS_LINUX
+    QTest::newRow("image a FIFO") << QByteArray("<img src=\"fifo.png\">")
+                                  << "image 'fifo.png' is not a regular file";
+#endif
+    QTest::newRow("image too big") << QByteArray("<img src=\"big.png\">")
+                                   << "image 'big.png' is larger than 4 MiB";
 }
 
 void Report_Kit_Test::Refused_Templates() {
     QFETCH(QByteArray, html);
+    QFETCH(QString, reason);
     Fixture f;
+    std::filesystem::create_directory(f.Path("sub"));
+#ifdef Q_OS_LINUX
+    QCOMPARE(::mkfifo(f.Path("fifo.png").c_str(), 0644), 0);
+#endif
+    if (html.contains("big.png"))
+        Write_File(f.Path("big.png"), QByteArray(int(Report_Kit::Max_Image_Bytes) + 1, 'x'));
     QVERIFY(!f.Load(html));
     QVERIFY(!f.kit.Is_Loaded());
+    QVERIFY2(f.kit.Load_Error().contains(reason), qPrintable(f.kit.Load_Error()));
+}
+
+// An image beside the template is shown from there, wherever the program runs.
+void Report_Kit_Test::Images_Beside_The_Template_Are_Shown() {
+    Fixture f;
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(QString::fromStdU16String(f.Path("logo.png").u16string())));
+    QVERIFY2(f.Load("<p><img src=\"logo.png\"> {{构件名称}}</p>"), qPrintable(f.kit.Load_Error()));
+    QVERIFY(f.kit.Load_Error().isEmpty());
+    f.rows = {QStringLiteral("甲")};
+    f.kit.Fetch_All();
+    const QString expected =
+        QUrl::fromLocalFile(QString::fromStdU16String(f.Path("logo.png").u16string())).toString();
+    QVERIFY2(f.kit.Body_Html().contains(expected), qPrintable(f.kit.Body_Html()));
 }
 
 void Report_Kit_Test::Failed_Load_Forgets_The_Previous_Template() {

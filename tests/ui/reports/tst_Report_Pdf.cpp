@@ -431,20 +431,20 @@ void Report_Pdf_Test::Tool_Renders_The_Configured_Reports() {
     QString text = Squeezed(Pdf_Text(f.home / "tool.pdf"));
     QVERIFY(text.contains(QStringLiteral("工程名称滨江花园3#楼主体结构")));
     QVERIFY(!text.contains(QStringLiteral("3F-KL2")));
-    QCOMPARE(run({"report", "--all", "--pdf", pdf, prj}), 0);
+    QCOMPARE(run({"report", "--all", "--force", "--pdf", pdf, prj}), 0);
     QVERIFY(Squeezed(Pdf_Text(f.home / "tool.pdf")).contains(QStringLiteral("3F-KL2")));
 
     // --batch: the ticked components' batch on paper; without its curve the batch stops, says
     // why and the report goes out without the block.
     QString err;
-    QCOMPARE(run({"report", "--batch", "--pdf", pdf, prj}, &err), 1);
+    QCOMPARE(run({"report", "--batch", "--force", "--pdf", pdf, prj}, &err), 1);
     QVERIFY2(err.startsWith(QStringLiteral("测强曲线[")), qPrintable(err));
     QVERIFY(!Squeezed(Pdf_Text(f.home / "tool.pdf")).contains(QStringLiteral("按批评定")));
     Strength_Curve2 curve;
     QVERIFY(Make_Builtin_Curve(curve));
     fs::create_directories(f.home / "curve");
     QVERIFY(Save_Curve_File(f.home / "curve" / fs::path(u8"统一2011.CUR"), curve));
-    QCOMPARE(run({"report", "--batch", "--pdf", pdf, prj}, &err), 0);
+    QCOMPARE(run({"report", "--batch", "--force", "--pdf", pdf, prj}, &err), 0);
     text = Squeezed(Pdf_Text(f.home / "tool.pdf"));
     QVERIFY2(text.contains(QStringLiteral("按批评定")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("评定说明：按批检测的抽检构件数不宜少于10个")));
@@ -452,7 +452,7 @@ void Report_Pdf_Test::Tool_Renders_The_Configured_Reports() {
     // The settings file chooses area reports: one per ticked component.
     f.config.Default_Print_Template = 1;
     QVERIFY(f.config.Save_Config());
-    QCOMPARE(run({"report", "--pdf", pdf, prj}), 0);
+    QCOMPARE(run({"report", "--force", "--pdf", pdf, prj}), 0);
     QCOMPARE(Pdf_Text(f.home / "tool.pdf").count(QStringLiteral("构件名称")), 2);
 
     // A refused print writes nothing and says why, as the window would.
