@@ -77,8 +77,5 @@ void TMain_Form::Caculate_All_ActExecute() {
     std::vector<int> all(static_cast<std::size_t>(total));
     for (int i = 0; i < total; ++i)
         all[static_cast<std::size_t>(i)] = i;
-    const Evaluation_Run run = Evaluate_Components(all);
-    if (run.Evaluated == 0)
-        Select_Component(Cur_Component_Position());
-    Show_Evaluation_Summary(run, total);
+    Show_Evaluation_Summary(Evaluate_Components(all), total);
 }
