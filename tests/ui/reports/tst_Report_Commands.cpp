@@ -99,6 +99,7 @@ private slots:
     void Unreadable_Template_Prints_Nothing();
     void Three_Area_Reports_In_Project_Order();
     void Preview_Opens_One_Window_Per_Report();
+    void Without_A_Printer_The_Preview_Is_Offered();
     void Prints_The_Details_Being_Edited();
     void Prints_What_The_Project_Dialog_Shows();
     void Export_Pdf_From_The_Preview();
@@ -244,6 +245,31 @@ void Report_Commands_Test::Preview_Opens_One_Window_Per_Report() {
     }
     QVERIFY(!f.preview.Gr_Print_Preview->Is_Started()); // stopped when the window closed
     QVERIFY(f.printed.isEmpty());
+}
+
+void Report_Commands_Test::Without_A_Printer_The_Preview_Is_Offered() {
+    for (const auto answer : {Ui_Prompts::Answer::No, Ui_Prompts::Answer::Yes}) {
+        Fixture f;
+        Report_Print_Dialog::Install_Printer_Probe([] { return false; });
+        f.Add("甲柱", true);
+        f.prompts.Answers.enqueue(answer);
+        int previews = 0;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
+            if (auto* window = qobject_cast<TReport_Print_Preview*>(QApplication::activeModalWidget())) {
+                ++previews;
+                window->close();
+            }
+        });
+        closer.start(20);
+        f.Print();
+        closer.stop();
+        Report_Print_Dialog::Install_Printer_Probe({});
+        QCOMPARE(f.prompts.Shown,
+                 QStringList{QStringLiteral("没有可用的打印机。\n是否打开打印预览？（在预览中可导出PDF）")});
+        QVERIFY(f.printed.isEmpty());
+        QCOMPARE(previews, answer == Ui_Prompts::Answer::Yes ? 1 : 0);
+    }
 }
 
 void Report_Commands_Test::Prints_The_Details_Being_Edited() {
