@@ -114,9 +114,10 @@ void Print_ActExecute(const Environment& env) {
         // Without a printer the system's dialog would print nowhere; the preview exports PDF.
         if (done == 0 && !Report_Print_Dialog::Has_Printer()) {
             preview_instead =
-                env.Prompts.Question(QStringLiteral("打印"),
-                                     QStringLiteral("没有可用的打印机。\n是否打开打印预览？（在预览中可导出PDF）"),
-                                     false) == Ui_Prompts::Answer::Yes;
+                env.Prompts.Question(
+                    QStringLiteral("打印"),
+                    QStringLiteral("没有可用的打印机。\n是否打开打印预览？（在预览中可导出PDF）"),
+                    false) == Ui_Prompts::Answer::Yes;
             return false;
         }
         if (!progress)

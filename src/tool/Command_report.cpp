@@ -49,8 +49,9 @@ std::unique_ptr<QGuiApplication> Headless_Application() {
         wchar_t windows[MAX_PATH];
         const UINT length = GetWindowsDirectoryW(windows, MAX_PATH);
         if (length > 0 && length < MAX_PATH)
-            qputenv("QT_QPA_FONTDIR",
-                    (QString::fromWCharArray(windows, int(length)) + QStringLiteral("\\Fonts")).toLocal8Bit());
+            qputenv(
+                "QT_QPA_FONTDIR",
+                (QString::fromWCharArray(windows, int(length)) + QStringLiteral("\\Fonts")).toLocal8Bit());
     }
 #endif
     // Standard error carries the program's messages only, not Qt's notes about the session.

@@ -2,10 +2,10 @@
 // Chinese names and blanks: the project and the workbook are written and read back there, with
 // the temporary folder under that name too. Under Wine this is the Windows file opening.
 
+#include "Util_Scratch_Dir.h"
 #include "export/Project_workbook.h"
 #include "model/Rebound_project.h"
 #include "util/Gbk_codec.h"
-#include "Util_Scratch_Dir.h"
 
 #include <gtest/gtest.h>
 

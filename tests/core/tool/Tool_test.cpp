@@ -390,7 +390,8 @@ TEST(Tool, Saves_Exports_And_Reports_Under_A_Chinese_Home) {
     Scratch_Dir dir;
     const fs::path home = dir / fs::path(u8"检测员") / "Documents" / "QX580";
     fs::create_directories(home / fs::path(u8"中文 目录") / fs::path(u8"子 文件夹"));
-    fs::copy(fs::path(QX580_SOURCE_DIR) / "data" / "home" / "Report", home / "Report", fs::copy_options::recursive);
+    fs::copy(fs::path(QX580_SOURCE_DIR) / "data" / "home" / "Report", home / "Report",
+             fs::copy_options::recursive);
     const std::string h = "'检测员/Documents/QX580'";
     const std::string in = "'检测员/Documents/QX580/中文 目录/子 文件夹/";
     ASSERT_EQ(Tool(dir, "--home " + h + " make-curve " + in + "../../curve/统一2011.CUR'").status, 0);
@@ -409,7 +410,8 @@ TEST(Tool, Saves_Exports_And_Reports_Under_A_Chinese_Home) {
             Tool(dir, "--home " + h + " " + c.command + " " + in + c.file + "' " + in + "梁 一.cmp'");
         EXPECT_EQ(r.status, 0) << c.command << r.err;
         EXPECT_FALSE(Has(r.err, "[ERROR]") || Has(r.err, "[WARNING]")) << r.err;
-        const std::string bytes = Slurp(home / fs::path(u8"中文 目录") / fs::path(u8"子 文件夹") / Path_From_Utf8(c.file));
+        const std::string bytes =
+            Slurp(home / fs::path(u8"中文 目录") / fs::path(u8"子 文件夹") / Path_From_Utf8(c.file));
         EXPECT_FALSE(bytes.empty()) << c.file;
         EXPECT_EQ(bytes.substr(0, c.starts.size()), c.starts) << c.file;
     }

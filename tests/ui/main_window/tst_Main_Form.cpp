@@ -93,7 +93,8 @@ void Test_Main_Form::menu_entries_have_keys_of_their_own() {
                 continue;
             const QString key = QKeySequence::mnemonic(a->text()).toString();
             QVERIFY2(!key.isEmpty(), qPrintable(menu->title() + " " + a->text()));
-            QVERIFY2(!keys.contains(key), qPrintable(menu->title() + ": " + keys.value(key) + ", " + a->text()));
+            QVERIFY2(!keys.contains(key),
+                     qPrintable(menu->title() + ": " + keys.value(key) + ", " + a->text()));
             keys.insert(key, a->text());
         }
     }
