@@ -8,6 +8,8 @@
 #include "util/Gbk_codec.h"
 
 #include <algorithm>
+#include <charconv>
+#include <limits>
 #include <cmath>
 #include <memory>
 
@@ -118,6 +120,40 @@ Texts Texts_Of(const Result& r, bool nudged) {
         t.Summary += (t.Summary.empty() ? std::string() : Gbk("；")) + Result_Text::Count(long(r.Left_Out)) +
                      Gbk("个芯样所在测区无计算强度，未计入");
     return t;
+}
+
+std::string Factor_Text(float factor) {
+    if (!std::isfinite(factor))
+        return "-.-";
+    char text[64];
+    char* end = std::to_chars(text, text + sizeof text, double(factor), std::chars_format::fixed, 3).ptr;
+    std::string shown(text, std::size_t(end - text));
+    while (shown.size() >= 2 && shown.back() == '0' && shown[shown.size() - 2] != '.')
+        shown.pop_back();
+    return shown;
+}
+
+std::optional<float> Parse_Factor(const std::string& text) {
+    std::size_t first = text.find_first_not_of(" \t");
+    std::size_t last = text.find_last_not_of(" \t");
+    if (first == std::string::npos)
+        return std::nullopt;
+    const char* begin = text.data() + first;
+    const char* stop = text.data() + last + 1;
+    if (*begin == '+')
+        ++begin;
+    double value = 0.0;
+    auto [end, ec] = std::from_chars(begin, stop, value, std::chars_format::fixed);
+    if (begin == stop || ec != std::errc() || end != stop || !std::isfinite(value))
+        return std::nullopt;
+    const double kept = std::round(value * 1000.0) / 1000.0;
+    if (!(kept > 0.0) || kept > double(std::numeric_limits<float>::max()))
+        return std::nullopt;
+    return float(kept);
+}
+
+bool Uses_Factor(const R_Component& component) {
+    return component.Core_Strength_Corr != 1.0f;
 }
 
 std::string Corrected_Text(const Result& r, std::size_t area) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,5 +76,13 @@ Texts Texts_Of(const Result& result, bool nudged);
 std::string Corrected_Text(const Result& result, std::size_t area);
 
 const std::string& Too_Few_Text(); // "修正用芯样不足6个，未修正"
+
+// The older correction factor (芯样强度修正系数), which only scales a display column: shown with
+// the decimals it has, one to three ("1.0", "1.05", "1.005").
+std::string Factor_Text(float factor);
+// A typed factor: a number above 0, kept to three decimals; none for anything else.
+std::optional<float> Parse_Factor(const std::string& text);
+// Whether a component uses the factor (anything but 1.0).
+bool Uses_Factor(const R_Component& component);
 
 } // namespace Core_Correction

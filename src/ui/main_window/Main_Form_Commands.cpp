@@ -254,6 +254,7 @@ void TMain_Form::Group_Caculate_BtnClick() {
         Batch_Warning_Lbl->setToolTip(QString());
         Batch_Warning_Lbl->hide();
         Batch_Report_.reset();
+        Show_Batch_Cores(std::nullopt);
         Shown_Batch.reset();
         Freshness->Batch_Cleared();
         Show_Stale();
@@ -287,6 +288,7 @@ void TMain_Form::Group_Caculate_BtnClick() {
     Batch_Warning_Lbl->setToolTip(warnings.join('\n'));
     Batch_Warning_Lbl->setVisible(!warnings.isEmpty());
     Batch_Report_ = figures.Report;
+    Show_Batch_Cores(figures.Report);
     Shown_Batch.emplace();
     Shown_Batch->Components = figures.Components;
     Shown_Batch->Areas = figures.Areas;
