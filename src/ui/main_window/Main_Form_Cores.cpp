@@ -83,14 +83,14 @@ void TMain_Form::Show_Core_Correction(const R_Component* c) {
     Core_Correction_Lbl->setVisible(!line.isEmpty());
 }
 
-void TMain_Form::Show_Batch_Cores(const std::optional<Batch_Report_Texts>& report) {
+void TMain_Form::Show_Batch_Cores(const Core_Correction::Texts& cores) {
     QString line;
-    if (report && !report->Cores.Summary.empty()) {
-        line = QStringLiteral("批") + Q(report->Cores.Summary);
-        if (!report->Cores.Strength_E.empty())
+    if (!cores.Summary.empty()) {
+        line = QStringLiteral("批") + Q(cores.Summary);
+        if (!cores.Strength_E.empty())
             line += QStringLiteral("\n修正后：平均值 %1  标准差 %2  最小值 %3  推定值 %4")
-                        .arg(Q(report->Cores.Strength_Avg), Q(report->Cores.Strength_Sd),
-                             Q(report->Cores.Strength_Min), Q(report->Cores.Strength_E));
+                        .arg(Q(cores.Strength_Avg), Q(cores.Strength_Sd), Q(cores.Strength_Min),
+                             Q(cores.Strength_E));
     }
     Batch_Core_Lbl->setText(line);
     Batch_Core_Lbl->setVisible(!line.isEmpty());

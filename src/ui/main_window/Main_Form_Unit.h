@@ -47,6 +47,7 @@ struct Batch_Figures {
     std::size_t Areas = 0;      // areas the batch took
     std::size_t Components = 0; // ticked components that brought areas
     std::vector<std::string> Curve_Files; // GBK, each curve the batch used, in project order
+    Core_Correction::Texts Cores;         // the correction by the ticked components' cores, nudged
 };
 
 // The main window: one project for the whole run, shown in the component panel, the component
@@ -114,7 +115,7 @@ public:
     QLabel* Batch_Core_Lbl = nullptr;
     void Add_Core_Labels();
     void Show_Core_Correction(const R_Component* component);
-    void Show_Batch_Cores(const std::optional<Batch_Report_Texts>& report);
+    void Show_Batch_Cores(const Core_Correction::Texts& cores);
     void Store_Core(int row, const QString& text);
     void Core_Strength_CorrFinished();
     bool Taking_Core_Factor = false;
