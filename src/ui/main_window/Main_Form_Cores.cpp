@@ -39,7 +39,7 @@ QString Correction_Line(const Core_Correction::Result& r) {
     const Core_Correction::Texts t = Core_Correction::Texts_Of(r, true);
     QString line = Q(t.Summary);
     if (r.Applied)
-        line += QStringLiteral("\n修正后：平均值 %1  标准差 %2  最小值 %3  推定值 %4")
+        line += QStringLiteral("\n修正后：平均值 %1  标准差 %2\n　　　　最小值 %3  推定值 %4")
                     .arg(Q(t.Strength_Avg), Q(t.Strength_Sd), Q(t.Strength_Min), Q(t.Strength_E));
     return line;
 }
@@ -61,9 +61,12 @@ void TMain_Form::Add_Core_Labels() {
         label->hide();
         return label;
     };
-    // Under the range warning, beside the component's results.
+    // Beside the range warning, after the component's fields, on the panel's full height.
     Core_Correction_Lbl = make(ui->Component_Panel, "Core_Correction_Lbl");
-    ui->Component_Panel_Layout->addWidget(Core_Correction_Lbl, 3, 10, 1, 1);
+    Core_Correction_Lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ui->Component_Panel_Layout->removeItem(ui->Panel_Spacer);
+    ui->Component_Panel_Layout->addWidget(Core_Correction_Lbl, 0, 11, 4, 1);
+    ui->Component_Panel_Layout->addItem(ui->Panel_Spacer, 0, 12, 4, 1);
     // After the batch checks, before the strip's spacer.
     Batch_Core_Lbl = make(ui->Status_Panel, "Batch_Core_Lbl");
     ui->Status_Layout->removeItem(ui->Status_Spacer);
@@ -93,6 +96,7 @@ void TMain_Form::Show_Batch_Cores(const Core_Correction::Texts& cores) {
                              Q(cores.Strength_E));
     }
     Batch_Core_Lbl->setText(line);
+    Batch_Core_Lbl->setToolTip(line);
     Batch_Core_Lbl->setVisible(!line.isEmpty());
 }
 

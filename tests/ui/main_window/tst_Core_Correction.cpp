@@ -109,7 +109,7 @@ void Test_Core_Correction::correction_shows_in_panel_and_grid() {
     Enter_Core(f, 5, QStringLiteral("36.3"));
     // mean of cores 35.4 over 30 .. 35 (32.5): +2.9
     QVERIFY2(line->text().startsWith(QStringLiteral("芯样修正量+2.9MPa（芯样6个）")), qPrintable(line->text()));
-    QVERIFY2(line->text().contains(QStringLiteral("平均值 37.4  标准差 3.03  最小值 32.9  推定值 32.4")),
+    QVERIFY2(line->text().contains(QStringLiteral("平均值 37.4  标准差 3.03\n　　　　最小值 32.9  推定值 32.4")),
              qPrintable(line->text()));
     QCOMPARE(f.Cell(0, Corrected_Column), QStringLiteral("32.9"));
     QCOMPARE(f.Cell(9, Corrected_Column), QStringLiteral("41.9"));

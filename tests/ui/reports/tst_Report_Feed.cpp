@@ -349,7 +349,7 @@ void Report_Feed_Test::Core_Fields_And_The_Bundled_Templates() {
         const QString without = bundled(kind, code, 1);
         QVERIFY2(!without.isEmpty() && !without.contains(QStringLiteral("芯样")), kind);
     }
-    QVERIFY(bundled("测区", Report_Feed::Area_Report, 0).contains(QStringLiteral("<td align=\"center\">41.9</td>")));
+    QVERIFY(bundled("测区", Report_Feed::Area_Report, 0).contains(QStringLiteral("39.0<br/>41.9</td>")));
 }
 
 QTEST_MAIN(Report_Feed_Test)
