@@ -6,7 +6,10 @@
 #include "evaluation/Result_text.h"
 #include "prompts/Gbk_qt.h"
 #include "prompts/Ui_Prompts.h"
+#include "ui/main_window/Areas_grid_delegate.h"
 #include "ui_Main_Form_Unit.h"
+
+#include <QAction>
 
 #include <QGridLayout>
 #include <QLabel>
@@ -15,6 +18,8 @@
 #include <cmath>
 
 namespace {
+
+constexpr int Core_Column = 27;
 
 QString Q(const std::string& gbk) {
     return Qt_From_Gbk(gbk);
@@ -67,6 +72,11 @@ void TMain_Form::Add_Core_Labels() {
     ui->Component_Panel_Layout->removeItem(ui->Panel_Spacer);
     ui->Component_Panel_Layout->addWidget(Core_Correction_Lbl, 0, 11, 4, 1);
     ui->Component_Panel_Layout->addItem(ui->Panel_Spacer, 0, 12, 4, 1);
+    // A command started by a shortcut or a toolbar button leaves the focus where it is: the core
+    // or factor typed there is taken first, so the command never works on the value before it.
+    // Connected before the commands' own handlers, so it runs first.
+    for (QAction* action : findChildren<QAction*>())
+        connect(action, &QAction::triggered, this, [this] { Commit_Pending_Core_Edits(); });
     // After the batch checks, before the strip's spacer.
     Batch_Core_Lbl = make(ui->Status_Panel, "Batch_Core_Lbl");
     ui->Status_Layout->removeItem(ui->Status_Spacer);
@@ -98,6 +108,19 @@ void TMain_Form::Show_Batch_Cores(const Core_Correction::Texts& cores) {
     Batch_Core_Lbl->setText(line);
     Batch_Core_Lbl->setToolTip(line);
     Batch_Core_Lbl->setVisible(!line.isEmpty());
+}
+
+void TMain_Form::Commit_Pending_Core_Edits() {
+    if (ui->Core_Strength_Corr->isModified())
+        Core_Strength_CorrFinished();
+    QLineEdit* editor = Grid_Delegate ? Grid_Delegate->Editor() : nullptr;
+    const QModelIndex at = Grid_Delegate ? Grid_Delegate->Editor_Index() : QModelIndex();
+    if (!editor || !at.isValid() || at.column() != Core_Column ||
+        ui->Areas_Grid->indexWidget(at) != editor)
+        return;
+    const QString text = editor->text();
+    emit Grid_Delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    Store_Core(at.row(), text);
 }
 
 void TMain_Form::Store_Core(int row, const QString& text) {

@@ -117,6 +117,7 @@ public:
     void Show_Core_Correction(const R_Component* component);
     void Show_Batch_Cores(const Core_Correction::Texts& cores);
     void Store_Core(int row, const QString& text);
+    void Commit_Pending_Core_Edits();
     void Core_Strength_CorrFinished();
     bool Taking_Core_Factor = false;
     static const QString Core_Range_Message;

@@ -14,6 +14,7 @@ private slots:
     void wrong_cores_are_refused();
     void correction_shows_in_panel_and_grid();
     void factor_and_cores_exclude_each_other();
+    void a_command_takes_what_is_typed_first();
 };
 
 namespace {
@@ -136,6 +137,33 @@ void Test_Core_Correction::factor_and_cores_exclude_each_other() {
     QCOMPARE(with_cores.Core_Strength_Corr, 1.0f);
     QCOMPARE(factor->text(), QStringLiteral("1.0"));
     QCOMPARE(f.Prompts.Shown.last(), TMain_Form::Factor_With_Cores_Message);
+}
+
+// Ctrl+S or F9 leave the focus in the field: the typed value is taken before the command runs.
+void Test_Core_Correction::a_command_takes_what_is_typed_first() {
+    Window_Fixture f;
+    R_Component& c = Evaluated(f, 3);
+    f.Form->Show_Project();
+    QLineEdit* factor = f.Form->ui->Core_Strength_Corr;
+    factor->selectAll();
+    QTest::keyClicks(factor, QStringLiteral("1.05"));
+    QCOMPARE(c.Core_Strength_Corr, 1.0f);
+    f.Form->ui->Create_Area_Act->trigger();
+    R_Component* now = f.Form->Cur_Component();
+    QCOMPARE(now->Core_Strength_Corr, 1.05f);
+    factor->selectAll();
+    QTest::keyClicks(factor, QStringLiteral("1"));
+    f.Form->ui->Create_Area_Act->trigger();
+    now = f.Form->Cur_Component();
+    QCOMPARE(now->Core_Strength_Corr, 1.0f);
+    QLineEdit* editor = f.Edit_Cell(1, Core_Column);
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("33.3"));
+    f.Form->ui->Create_Area_Act->trigger();
+    QCoreApplication::processEvents();
+    now = f.Form->Cur_Component();
+    QCOMPARE(now->Area(1).Reserved, 33.3f);
+    QCOMPARE(f.Cell(1, Core_Column), QStringLiteral("33.3"));
 }
 
 QTEST_MAIN(Test_Core_Correction)
