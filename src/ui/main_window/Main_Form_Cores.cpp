@@ -20,6 +20,16 @@
 namespace {
 
 constexpr int Core_Column = 27;
+const QString Core_Colour = QStringLiteral("color: #1f4e79;");
+const QString Stale_Colour = QStringLiteral("color: #9aa3ae;");
+
+// Grey with the stale tip while the figures it was made from are out of date, as the results are.
+void Show_Label_Stale(QLabel* label, bool stale, const QString& tip) {
+    const QString sheet = stale ? Stale_Colour : Core_Colour;
+    if (label->styleSheet() != sheet)
+        label->setStyleSheet(sheet);
+    label->setToolTip(stale ? TMain_Form::Stale_Tip : tip);
+}
 
 QString Q(const std::string& gbk) {
     return Qt_From_Gbk(gbk);
@@ -62,7 +72,7 @@ void TMain_Form::Add_Core_Labels() {
     auto make = [](QWidget* parent, const char* name) {
         auto* label = new QLabel(parent);
         label->setObjectName(QString::fromLatin1(name));
-        label->setStyleSheet(QStringLiteral("color: #1f4e79;"));
+        label->setStyleSheet(Core_Colour);
         label->hide();
         return label;
     };
@@ -108,6 +118,12 @@ void TMain_Form::Show_Batch_Cores(const Core_Correction::Texts& cores) {
     Batch_Core_Lbl->setText(line);
     Batch_Core_Lbl->setToolTip(line);
     Batch_Core_Lbl->setVisible(!line.isEmpty());
+    Show_Label_Stale(Batch_Core_Lbl, Batch_Is_Stale(), line);
+}
+
+void TMain_Form::Show_Cores_Stale(bool component, bool batch) {
+    Show_Label_Stale(Core_Correction_Lbl, component, QString());
+    Show_Label_Stale(Batch_Core_Lbl, batch, Batch_Core_Lbl->text());
 }
 
 void TMain_Form::Commit_Pending_Core_Edits() {

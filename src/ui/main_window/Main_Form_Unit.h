@@ -118,6 +118,7 @@ public:
     void Show_Batch_Cores(const Core_Correction::Texts& cores);
     void Store_Core(int row, const QString& text);
     void Commit_Pending_Core_Edits();
+    void Show_Cores_Stale(bool component, bool batch);
     void Core_Strength_CorrFinished();
     bool Taking_Core_Factor = false;
     static const QString Core_Range_Message;

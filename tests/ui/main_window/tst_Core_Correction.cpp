@@ -114,6 +114,7 @@ void Test_Core_Correction::correction_shows_in_panel_and_grid() {
              qPrintable(line->text()));
     QCOMPARE(f.Cell(0, Corrected_Column), QStringLiteral("32.9"));
     QCOMPARE(f.Cell(9, Corrected_Column), QStringLiteral("41.9"));
+    QCOMPARE(line->toolTip(), TMain_Form::Stale_Tip); // drawn from the results of before the new core
     QCOMPARE(f.Form->ui->Strength_E->text(), QStringLiteral("29.5")); // the uncorrected figures stay beside
 }
 
