@@ -194,7 +194,8 @@ void TMain_Form::Core_Strength_CorrFinished() {
     if (refused.isEmpty()) {
         Show_Areas(*c);
         Show_Core_Correction(c);
-        Note_Component_Edit(QStringLiteral("修改芯样强度修正"), 11);
+        // Each value taken is a step of its own: it was confirmed, not typed on.
+        Note_Component_Edit(QStringLiteral("修改芯样强度修正"), -1);
     } else {
         Ui_Prompts::Get().Message(refused);
     }
