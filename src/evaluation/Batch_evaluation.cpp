@@ -123,6 +123,7 @@ Batch_Report_Texts Batch_Report(const Batch_Result& r) {
     t.Grade = figures.Group_Strength_Grade_Cb;
     for (const std::string& m : r.Checks.Messages)
         t.Notes += (t.Notes.empty() ? std::string() : Gbk("；")) + m;
+    t.Cores = Core_Correction::Texts_Of(r.Cores, false);
     return t;
 }
 
@@ -183,6 +184,18 @@ std::vector<std::string> Curve_Files_Of(const Batch_Pool& pool) {
     if (files.empty() && pool.First)
         files.push_back(pool.First->Curve_File.str());
     return files;
+}
+
+// The pooled areas with the cores of the components they came from; an area the run gave no
+// readings to has no strength of its own.
+std::vector<Core_Correction::Area> Core_Areas(const Batch_Pool& pool) {
+    std::vector<Core_Correction::Area> areas(pool.Areas.size());
+    for (std::size_t i = 0; i < pool.Areas.size(); ++i)
+        areas[i] = {pool.Areas[i].Strength_Corrected, 0.0f, pool.Areas[i].Rebound_Avg != 0.0f};
+    for (const Batch_Pool::Part& part : pool.Parts)
+        for (std::size_t i = 0; i < part.Count; ++i)
+            areas[part.First + i].Core = part.Component->Area(unsigned(i)).Reserved;
+    return areas;
 }
 
 } // namespace
@@ -318,5 +331,6 @@ Batch_Result Evaluate_Batch(Batch_Pool& pool, const Batch_Curve_Source& curves, 
     result.Texts = Batch_Status_Texts(result.Areas, result.Strength_Avg, result.Strength_Sd,
                                       result.Strength_Min, result.Strength_E, result.Strength_Grade);
     result.Checks = Check_Batch(result.Strength_Avg, result.Strength_Sd, result.Components, outside);
+    result.Cores = Core_Correction::Correct(Core_Areas(pool));
     return result;
 }

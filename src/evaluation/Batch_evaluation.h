@@ -1,5 +1,6 @@
 #pragma once
 
+#include "evaluation/Core_correction.h"
 #include "model/Test_component.h"
 
 #include <cstddef>
@@ -67,6 +68,8 @@ struct Batch_Result {
     int32_t Strength_Grade = 0;
     Batch_Texts Texts;
     Batch_Checks Checks; // filled when Done
+    // The cores of every ticked component, applied to every pooled area (when Done).
+    Core_Correction::Result Cores;
 };
 
 // The pooled areas with the component each run of them came from.
@@ -91,6 +94,7 @@ struct Batch_Report_Texts {
     std::string E;          // 批构件强度推定值
     std::string Grade;      // 批强度等级
     std::string Notes;      // 批量评定说明: the checks' texts, "；" between them
+    Core_Correction::Texts Cores; // 批芯样…: the correction's texts (empty without cores)
 };
 
 Batch_Report_Texts Batch_Report(const Batch_Result& done);

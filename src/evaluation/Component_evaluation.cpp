@@ -2,6 +2,7 @@
 
 #include "curves/Strength_curve2.h"
 #include "evaluation/Caculate2.h"
+#include "evaluation/Core_correction.h"
 #include "evaluation/Curve_loading.h"
 #include "evaluation/Result_text.h"
 #include "model/R_component.h"
@@ -30,7 +31,7 @@ Component_Texts Component_Panel_Texts(const R_Component& c) {
     t.Strength_Min = Strength_Text_Of(c, c.Strength_Min, true);
     t.Strength_E = Strength_Text_Of(c, c.Strength_E, true);
     t.Depth_Avg = c.Depth_Avg_Text();
-    t.Core_Strength_Corr = Result_Text::One_Decimal(c.Core_Strength_Corr, true);
+    t.Core_Strength_Corr = Core_Correction::Factor_Text(c.Core_Strength_Corr);
     t.Areas_Number = Result_Text::Count(long(c.Areas_Number));
     return t;
 }

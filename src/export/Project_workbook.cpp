@@ -2,6 +2,7 @@
 
 #include "evaluation/Batch_evaluation.h"
 #include "evaluation/Component_evaluation.h"
+#include "evaluation/Core_correction.h"
 #include "evaluation/Result_text.h"
 #include "model/Labels.h"
 #include "model/Rebound_project.h"
@@ -62,7 +63,27 @@ struct Formats {
     lxw_format* Integer = nullptr;
     lxw_format* One = nullptr; // "0.0"
     lxw_format* Two = nullptr; // "0.00"
+    lxw_format* Three = nullptr; // "0.000"
 };
+
+// The core factor as many decimals as it has: a 1.05 must not reach Excel as 1.1.
+lxw_format* Factor_Format(const Formats& f, const std::string& text) {
+    const std::size_t dot = text.find('.');
+    const std::size_t decimals = dot == std::string::npos ? 0 : text.size() - dot - 1;
+    return decimals >= 3 ? f.Three : decimals == 2 ? f.Two : f.One;
+}
+
+// An amount as a number: "+2.9" is written as 2.9.
+std::string Unsigned_Plus(const std::string& text) {
+    return !text.empty() && text.front() == '+' ? text.substr(1) : text;
+}
+
+bool Any_Cores(const Rebound_Project& p) {
+    for (int i = 0; i < p.Components_Number(); ++i)
+        if (Core_Correction::Has_Cores(*p.Get_Component(i)))
+            return true;
+    return false;
+}
 
 // One sheet being written row by row (constant-memory mode flushes a row once the next begins).
 class Sheet {
@@ -230,6 +251,12 @@ bool Write_Summary(Sheet& sheet, const Rebound_Project& p, const Formats& f,
                                        "强度标准差", "强度最小值", "强度推定值", "芯样强度修正", "测强曲线",
                                        "检测依据",   "仪器型号",   "仪器编号",   "测试人员",     "上岗证号",
                                        "备注",       "选中"};
+    // Core columns only in a project with cores: a workbook of any other is as it always was.
+    const bool cores = Any_Cores(p);
+    const lxw_col_t stale_column = cores ? 29 : 22;
+    if (cores)
+        titles.insert(titles.end(), {"芯样数", "芯样修正量", "芯样修正后强度平均值", "芯样修正后强度标准差",
+                                     "芯样修正后强度最小值", "芯样修正后强度推定值", "芯样修正说明"});
     if (any_stale)
         titles.push_back("说明");
     sheet.Header(titles, 2);
@@ -252,7 +279,7 @@ bool Write_Summary(Sheet& sheet, const Rebound_Project& p, const Formats& f,
             sheet.Shown(row, 11, t.Strength_Min, f.One);
             sheet.Shown(row, 12, t.Strength_E, f.One);
         }
-        sheet.Shown(row, 13, t.Core_Strength_Corr, f.One);
+        sheet.Shown(row, 13, t.Core_Strength_Corr, Factor_Format(f, t.Core_Strength_Corr));
         sheet.Gbk_Text(row, 14, Curve_Name(c.Curve_File.str()));
         sheet.Gbk_Text(row, 15, c.Examine_Basis.str());
         sheet.Gbk_Text(row, 16, c.Device_Type.str());
@@ -261,25 +288,42 @@ bool Write_Summary(Sheet& sheet, const Rebound_Project& p, const Formats& f,
         sheet.Gbk_Text(row, 19, c.Certificate_Serial.str());
         sheet.Gbk_Text(row, 20, c.Bak_Info.str());
         sheet.Text(row, 21, c.Get_Checked() ? "是" : "否");
+        if (cores) {
+            const Core_Correction::Result r = Core_Correction::Of_Component(c);
+            const Core_Correction::Texts k = Core_Correction::Texts_Of(r, false);
+            if (r.Any())
+                sheet.Integer(row, 22, double(r.Cores));
+            if (r.Applied) {
+                sheet.Shown(row, 23, Unsigned_Plus(k.Amount), f.One);
+                sheet.Shown(row, 24, k.Strength_Avg, f.One);
+                sheet.Shown(row, 25, k.Strength_Sd, f.Two);
+                sheet.Shown(row, 26, k.Strength_Min, f.One);
+                sheet.Shown(row, 27, k.Strength_E, f.One);
+            }
+            sheet.Gbk_Text(row, 28, k.Summary);
+        }
         if (any_stale && stale(c))
-            sheet.Text(row, 22, Stale_Note);
+            sheet.Text(row, stale_column, Stale_Note);
     }
     sheet.Fit_Columns();
     return sheet.Ok();
 }
 
-const std::vector<const char*>& Area_Titles() {
-    static const std::vector<const char*> titles = {
+std::vector<const char*> Area_Titles(bool cores) {
+    std::vector<const char*> titles = {
         "构件名称",   "测区",     "R1",     "R2",       "R3",       "R4",         "R5",
         "R6",         "R7",       "R8",     "R9",       "R10",      "R11",        "R12",
         "R13",        "R14",      "R15",    "R16",      "碳化深度", "弹击角度",   "弹击面",
         "平均回弹值", "角度修正", "面修正", "泵送修正", "换算强度", "修正后强度", "芯样修正强度"};
+    if (cores)
+        titles.insert(titles.end(), {"芯样强度", "芯样修正后强度"});
     return titles;
 }
 
 // The grid's columns 1 to 26 for every area of every component, on as many sheets as the rows need.
 bool Write_Areas(lxw_workbook* book, const Rebound_Project& p, const Formats& f, std::size_t rows_per_sheet) {
     Label_Texts labels;
+    const bool cores = Any_Cores(p);
     std::deque<Sheet> done; // a deque keeps the current sheet where it is as sheets are added
     std::size_t sheet_number = 1;
     auto next_sheet = [&]() -> Sheet* {
@@ -291,7 +335,7 @@ bool Write_Areas(lxw_workbook* book, const Rebound_Project& p, const Formats& f,
         if (!ws)
             return nullptr;
         done.emplace_back(ws, f);
-        done.back().Header(Area_Titles(), 2);
+        done.back().Header(Area_Titles(cores), 2);
         return &done.back();
     };
     Sheet* sheet = next_sheet();
@@ -305,6 +349,8 @@ bool Write_Areas(lxw_workbook* book, const Rebound_Project& p, const Formats& f,
         const bool evaluated = Evaluated(c);
         const float core = c.Core_Strength_Corr;
         const unsigned areas = std::min(c.Areas_Number, R_Component::Max_Areas);
+        const Core_Correction::Result corrected =
+            cores ? Core_Correction::Of_Component(c) : Core_Correction::Result();
         for (unsigned a = 0; a < areas; ++a) {
             if (used == rows_per_sheet) {
                 sheet->Fit_Columns();
@@ -321,6 +367,8 @@ bool Write_Areas(lxw_workbook* book, const Rebound_Project& p, const Formats& f,
             sheet->Shown(row, 18, area.Depth_Text(), f.One);
             sheet->Text(row, 19, labels.Utf8(area.Angle_Text()));
             sheet->Text(row, 20, labels.Utf8(area.Side_Text()));
+            if (cores && Core_Correction::Has_Core(area.Reserved))
+                sheet->Shown(row, 28, Result_Text::One_Decimal(area.Reserved, false), f.One);
             if (!evaluated)
                 continue;
             sheet->Shown(row, 21, Result_Text::One_Decimal(area.Rebound_Avg, false), f.One);
@@ -332,6 +380,8 @@ bool Write_Areas(lxw_workbook* book, const Rebound_Project& p, const Formats& f,
                          f.One);
             sheet->Shown(row, 26, Result_Text::Strength(area.Strength_Corrected, false), f.One);
             sheet->Shown(row, 27, Result_Text::Strength(area.Strength_Corrected * core, false), f.One);
+            if (corrected.Applied)
+                sheet->Shown(row, 29, Core_Correction::Corrected_Text(corrected, a), f.One);
         }
     }
     sheet->Fit_Columns();
@@ -370,6 +420,29 @@ bool Write_Batch(Sheet& sheet, const Workbook_Batch& b, const Formats& f) {
         checks += (checks.empty() ? "" : Gbk("；")) + text;
     sheet.Text(row, 0, "批量评定说明");
     sheet.Gbk_Text(row++, 1, checks);
+    if (!b.Cores.Summary.empty()) {
+        sheet.Text(row, 0, "芯样数");
+        sheet.Shown(row++, 1, b.Cores.Cores, f.Integer);
+        if (!b.Cores.Amount.empty()) {
+            const struct {
+                const char* Label;
+                std::string Text;
+                lxw_format* Format;
+            } corrected[] = {
+                {"芯样修正量", Unsigned_Plus(b.Cores.Amount), f.One},
+                {"芯样修正后测区强度平均值", b.Cores.Strength_Avg, f.One},
+                {"芯样修正后测区强度标准差", b.Cores.Strength_Sd, f.Two},
+                {"芯样修正后测区强度最小值", b.Cores.Strength_Min, f.One},
+                {"芯样修正后批构件强度推定值", b.Cores.Strength_E, f.One},
+            };
+            for (const auto& figure : corrected) {
+                sheet.Text(row, 0, figure.Label);
+                sheet.Shown(row++, 1, figure.Text, figure.Format);
+            }
+        }
+        sheet.Text(row, 0, "芯样修正说明");
+        sheet.Gbk_Text(row++, 1, b.Cores.Summary);
+    }
     if (b.Stale) {
         sheet.Text(row, 0, "说明");
         sheet.Text(row++, 1, Stale_Note);
@@ -451,7 +524,8 @@ bool Write_Book(const fs::path& file, const Rebound_Project& project, const Work
     f.Integer = Make_Format(book, "0", false);
     f.One = Make_Format(book, "0.0", false);
     f.Two = Make_Format(book, "0.00", false);
-    bool ok = f.Header && f.Text && f.Integer && f.One && f.Two;
+    f.Three = Make_Format(book, "0.000", false);
+    bool ok = f.Header && f.Text && f.Integer && f.One && f.Two && f.Three;
     lxw_worksheet* info = ok ? workbook_add_worksheet(book, Workbook_Info_Sheet) : nullptr;
     lxw_worksheet* summary = info ? workbook_add_worksheet(book, Workbook_Summary_Sheet) : nullptr;
     ok = summary != nullptr;

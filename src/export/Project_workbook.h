@@ -1,5 +1,7 @@
 #pragma once
 
+#include "evaluation/Core_correction.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -21,6 +23,7 @@ struct Workbook_Batch {
     std::string Strength_Grade;
     std::vector<std::string> Checks; // the batch checks' texts, as the status strip lists them
     bool Stale = false;              // the figures no longer match the components they came from
+    Core_Correction::Texts Cores;    // the batch's core correction (no summary: no cores)
 };
 
 struct Workbook_Options {

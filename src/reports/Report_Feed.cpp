@@ -1,6 +1,7 @@
 #include "reports/Report_Feed.h"
 
 #include "evaluation/Component_evaluation.h"
+#include "evaluation/Core_correction.h"
 #include "evaluation/Result_text.h"
 #include "model/Labels.h"
 #include "model/Rebound_project.h"
@@ -112,6 +113,29 @@ void Report_Feed::Fill_Batch_Fields() {
     Set_Gbk(F::Batch_Strength_E, b.E);
     Set_Gbk(F::Batch_Strength_Grade, b.Grade);
     Set_Gbk(F::Batch_Notes, b.Notes);
+    const Core_Correction::Texts& cores = b.Cores;
+    const bool any = !cores.Summary.empty();
+    Set_Gbk(F::Batch_Core_Count, any ? cores.Cores : std::string());
+    Set_Gbk(F::Batch_Core_Amount, cores.Amount);
+    Set_Gbk(F::Batch_Core_Summary, cores.Summary);
+    Set_Gbk(F::Batch_Core_Strength_Avg, cores.Strength_Avg);
+    Set_Gbk(F::Batch_Core_Strength_Sd, cores.Strength_Sd);
+    Set_Gbk(F::Batch_Core_Strength_Min, cores.Strength_Min);
+    Set_Gbk(F::Batch_Core_Strength_E, cores.Strength_E);
+}
+
+void Report_Feed::Fill_Core_Fields(const R_Component& c, const std::string& mark) {
+    // Every record sets them, empty when it has no cores: a field keeps its last text otherwise.
+    const Core_Correction::Result r = Core_Correction::Of_Component(c);
+    const Core_Correction::Texts t = Core_Correction::Texts_Of(r, false);
+    const std::string shown = r.Applied ? mark : std::string();
+    Set_Gbk(F::Core_Count, r.Any() ? t.Cores : std::string());
+    Set_Gbk(F::Core_Amount, t.Amount);
+    Set_Gbk(F::Core_Summary, t.Summary);
+    Set_Gbk(F::Core_Strength_Avg, t.Strength_Avg.empty() ? t.Strength_Avg : t.Strength_Avg + shown);
+    Set_Gbk(F::Core_Strength_Sd, t.Strength_Sd.empty() ? t.Strength_Sd : t.Strength_Sd + shown);
+    Set_Gbk(F::Core_Strength_Min, t.Strength_Min.empty() ? t.Strength_Min : t.Strength_Min + shown);
+    Set_Gbk(F::Core_Strength_E, t.Strength_E.empty() ? t.Strength_E : t.Strength_E + shown);
 }
 
 const std::string& Report_Feed::Stale_Mark() {
@@ -140,6 +164,7 @@ void Report_Feed::Fill_Component_Fields(const R_Component& c) {
     Set_Gbk(F::Curve_File, c.Curve_File.str());
     Set_Gbk(F::Pump, c.Pump_Text());
     Set_Gbk(F::Areas_Number, Result_Text::Count(c.Get_Areas_Number()));
+    Fill_Core_Fields(c, mark);
 }
 
 void Report_Feed::Fill_Area_Fields(const R_Component& c, unsigned index) {
@@ -156,4 +181,11 @@ void Report_Feed::Fill_Area_Fields(const R_Component& c, unsigned index) {
     const std::string& mark = Stale && Stale(c) ? Stale_Mark() : std::string();
     Set_Gbk(F::Rebound_Avg, Result_Text::One_Decimal(area.Rebound_Avg, false) + mark);
     Set_Gbk(F::Strength_Corrected, Strength_Text_Of(c, area.Strength_Corrected, false) + mark);
+    if (Fields[F::Area_Core] || Fields[F::Area_Core_Corrected]) {
+        Set_Gbk(F::Area_Core, Core_Correction::Has_Core(area.Reserved)
+                                  ? Result_Text::One_Decimal(area.Reserved, false)
+                                  : std::string());
+        const Core_Correction::Result r = Core_Correction::Of_Component(c);
+        Set_Gbk(F::Area_Core_Corrected, r.Applied ? Core_Correction::Corrected_Text(r, index) + mark : std::string());
+    }
 }

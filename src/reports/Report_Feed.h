@@ -48,6 +48,7 @@ private:
     void Fill_Batch_Fields();
     void Fill_Component_Fields(const R_Component& component);
     void Fill_Area_Fields(const R_Component& component, unsigned index);
+    void Fill_Core_Fields(const R_Component& component, const std::string& mark);
     void Set(int index, const QString& text);
     void Set_Gbk(int index, const std::string& gbk);
 

@@ -23,12 +23,20 @@ const QString& Field_Name(int index) {
         QStringLiteral("碳化深度"),       QStringLiteral("弹击角度"),     QStringLiteral("弹击面"),
         QStringLiteral("平均回弹值"),     QStringLiteral("修正后强度"),
     };
-    // The batch's, for a component report while the batch box is ticked.
+    // The batch's, for a component report while the batch box is ticked; then the core correction's.
     static const std::array<QString, Count - Batch_Areas> batch_names = {
         QStringLiteral("批测区数"),         QStringLiteral("批构件数"),
         QStringLiteral("批测区强度平均值"), QStringLiteral("批测区强度标准差"),
         QStringLiteral("批测区强度最小值"), QStringLiteral("批构件强度推定值"),
         QStringLiteral("批强度等级"),       QStringLiteral("批量评定说明"),
+        QStringLiteral("芯样数"),           QStringLiteral("芯样修正量"),
+        QStringLiteral("芯样修正说明"),     QStringLiteral("芯样修正强度平均值"),
+        QStringLiteral("芯样修正强度标准差"), QStringLiteral("芯样修正强度最小值"),
+        QStringLiteral("芯样修正强度推定值"), QStringLiteral("芯样强度"),
+        QStringLiteral("芯样修正强度"),     QStringLiteral("批芯样数"),
+        QStringLiteral("批芯样修正量"),     QStringLiteral("批芯样修正说明"),
+        QStringLiteral("批芯样修正强度平均值"), QStringLiteral("批芯样修正强度标准差"),
+        QStringLiteral("批芯样修正强度最小值"), QStringLiteral("批芯样修正强度推定值"),
     };
     if (index >= Batch_Areas)
         return batch_names[static_cast<std::size_t>(index - Batch_Areas)];

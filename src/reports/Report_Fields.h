@@ -8,7 +8,7 @@ class Report_Field;
 class Report_Kit;
 
 // The field names a template may use, in their fixed order: the 47 of every report, then the
-// batch's, filled in a component report while the batch box is ticked.
+// batch's, filled in a component report while the batch box is ticked, then the core correction's.
 namespace Report_Fields {
 
 enum Index {
@@ -67,11 +67,28 @@ enum Index {
     Batch_Strength_E,
     Batch_Strength_Grade,
     Batch_Notes,
+    // Core correction: the component's (empty without cores), an area's, the batch's.
+    Core_Count,
+    Core_Amount,
+    Core_Summary,
+    Core_Strength_Avg,
+    Core_Strength_Sd,
+    Core_Strength_Min,
+    Core_Strength_E,
+    Area_Core,
+    Area_Core_Corrected,
+    Batch_Core_Count,
+    Batch_Core_Amount,
+    Batch_Core_Summary,
+    Batch_Core_Strength_Avg,
+    Batch_Core_Strength_Sd,
+    Batch_Core_Strength_Min,
+    Batch_Core_Strength_E,
     Count
 };
 
 static_assert(Strength_Corrected == 46, "the first 47 fields keep their order");
-static_assert(Count == 55);
+static_assert(Count == 71);
 
 // The template name of a field, e.g. "工程名称" for Project_Name.
 const QString& Field_Name(int index);

@@ -3,6 +3,7 @@
 #include "evaluation/Caculate2.h"
 #include "model/Rebound_project.h"
 #include "tool/Commands.h"
+#include "tool/Core_json.h"
 #include "tool/Json_writer.h"
 
 namespace {
@@ -80,6 +81,8 @@ void Print_Batch(const Tool_Context& tool, const Batch_Result& r, bool any_ticke
     } else {
         json.Null();
     }
+    if (done)
+        Write_Core_Correction_Json(json, r.Cores);
     json.End_Object();
     json.End_Object();
     tool.Out << '\n';

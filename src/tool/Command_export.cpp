@@ -45,6 +45,7 @@ std::optional<Workbook_Batch> Batch_Of(const Tool_Context& tool, const Rebound_P
     b.Strength_E = r.Texts.Group_Strength_E;
     b.Strength_Grade = r.Texts.Group_Strength_Grade_Cb;
     b.Checks = r.Checks.Messages;
+    b.Cores = Core_Correction::Texts_Of(r.Cores, true);
     return b;
 }
 

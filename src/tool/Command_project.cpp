@@ -7,6 +7,7 @@
 #include "evaluation/Curve_range.h"
 #include "model/Rebound_project.h"
 #include "tool/Commands.h"
+#include "tool/Core_json.h"
 #include "tool/Json_writer.h"
 #include "tool/Project_json.h"
 #include "util/Gbk_codec.h"
@@ -137,6 +138,8 @@ int Run_Evaluate(const Tool_Context& tool, const Tool_Args& args) {
         for (const std::string& w : warnings[std::size_t(i)])
             json.Gbk_String(w);
         json.End_Array();
+        if (!messages[std::size_t(i)])
+            Write_Core_Correction_Json(json, Core_Correction::Of_Component(*project.Get_Component(i)));
     });
     return ok ? Exit_Ok : Exit_Failed;
 }

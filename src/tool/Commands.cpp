@@ -27,7 +27,9 @@ const std::vector<Tool_Command>& Tool_Commands() {
          "  evaluated project; an existing OUT is replaced only with --force, never when it is one\n"
          "  of the input files. When any input file fails, nothing is printed or written and an\n"
          "  existing OUT stays as it was. The tool keeps no stale results: results are computed\n"
-         "  here on demand, and the other commands show a file's results as stored in it.\n",
+         "  here on demand, and the other commands show a file's results as stored in it. A\n"
+         "  component with cores also gets \"core_correction\": {\"cores\", \"left_out\", \"amount\",\n"
+         "  \"corrected\", \"message\"} (amount and corrected null with fewer than 6 cores).\n",
          {Home, Help, Curve_Dir, {"--save", nullptr, true}, {"--force", nullptr, false}},
          Run_Evaluate},
         {"batch",
@@ -37,7 +39,8 @@ const std::vector<Tool_Command>& Tool_Commands() {
          "  {\"batch\": {...}} with the status-strip texts and the JGJ/T23-2011 \"checks\". The\n"
          "  question for fewer than 5 areas is answered Yes and written to standard error. Each\n"
          "  component's areas convert with its own curve and pumped tag (\"Curve_Files\" lists the\n"
-         "  curves used). When an input file fails, nothing is printed.\n",
+         "  curves used). The cores of the ticked components give \"core_correction\", applied to\n"
+         "  every pooled area (absent without cores). When an input file fails, nothing is printed.\n",
          {Home, Help, Curve_Dir, {"--all", nullptr, false}},
          Run_Batch_Command},
         {"import",

@@ -217,6 +217,46 @@ class Batch_Sheet(Scratch):
         self.assertFalse(os.path.exists(self.path("batch.xlsx")))
 
 
+class Cores(Scratch):
+    """A project with six cores in one component (23.3 and 31.8 MPa under cores of mean 29.03:
+    +1.5) and a factor of 1.05 in the other."""
+
+    def setUp(self):
+        super().setUp()
+        subprocess.run([FIXTURE, "cores", self.path("cores.prj")], check=True)
+        self.tool("evaluate", "cores.prj", "--save", "ev.prj")
+        self.tool("export", "--xlsx", "cores.xlsx", "--batch", "ev.prj")
+        self.book = openpyxl.load_workbook(self.path("cores.xlsx"))
+
+    def test_component_rows_carry_the_correction_and_the_factor_its_decimals(self):
+        ws = self.book["构件汇总"]
+        titles = [c.value for c in ws[1]]
+        self.assertEqual(titles[22:], ["芯样数", "芯样修正量", "芯样修正后强度平均值", "芯样修正后强度标准差",
+                                       "芯样修正后强度最小值", "芯样修正后强度推定值", "芯样修正说明"])
+        beam, other = ws[2], ws[3]
+        self.assertEqual([beam[i].value for i in (22, 23, 26, 27)], [6, 1.5, 24.8, 24.8])
+        self.assertEqual(beam[28].value, "芯样修正量+1.5MPa（芯样6个）")
+        self.assertEqual([other[i].value for i in range(22, 29)], [None] * 7)
+        factor = other[titles.index("芯样强度修正")]
+        self.assertEqual((factor.value, factor.number_format), (1.05, "0.00"))
+
+    def test_area_rows_carry_core_and_corrected_strength(self):
+        ws = self.book["测区明细"]
+        titles = [c.value for c in ws[1]]
+        self.assertEqual(titles[-2:], ["芯样强度", "芯样修正后强度"])
+        rows = list(ws.iter_rows(min_row=2, values_only=True))
+        self.assertEqual([(r[28], r[29]) for r in rows[:6]],
+                         [(25.0, 24.8), (26.0, 24.8), (24.0, 24.8), (33.0, 33.3), (34.0, 33.3), (32.2, 33.3)])
+        self.assertEqual([(r[28], r[29]) for r in rows[6:]], [(None, None)] * 6)
+
+    def test_batch_sheet_carries_the_pooled_correction(self):
+        figures = {row[0].value: row[1].value for row in self.book["批量评定"].iter_rows(min_row=2)}
+        # six cores over twelve areas: the amount still comes from the six areas they were drilled in
+        self.assertEqual(figures["芯样数"], 6)
+        self.assertEqual(figures["芯样修正量"], 1.5)
+        self.assertEqual(figures["芯样修正说明"], "芯样修正量+1.5MPa（芯样6个）")
+
+
 class Continuation(unittest.TestCase):
     def test_areas_beyond_a_sheets_rows_go_on_in_the_next_sheet(self):
         with tempfile.TemporaryDirectory() as folder:

@@ -58,6 +58,7 @@ void TMain_Form::Use_Engine() {
         figures.Areas = result.Areas;
         figures.Components = result.Components;
         figures.Curve_Files = result.Curve_Files;
+        figures.Cores = Core_Correction::Texts_Of(result.Cores, true);
         return figures;
     };
 }
@@ -254,6 +255,7 @@ void TMain_Form::Group_Caculate_BtnClick() {
         Batch_Warning_Lbl->setToolTip(QString());
         Batch_Warning_Lbl->hide();
         Batch_Report_.reset();
+        Show_Batch_Cores(Core_Correction::Texts());
         Shown_Batch.reset();
         Freshness->Batch_Cleared();
         Show_Stale();
@@ -287,11 +289,13 @@ void TMain_Form::Group_Caculate_BtnClick() {
     Batch_Warning_Lbl->setToolTip(warnings.join('\n'));
     Batch_Warning_Lbl->setVisible(!warnings.isEmpty());
     Batch_Report_ = figures.Report;
+    Show_Batch_Cores(figures.Cores);
     Shown_Batch.emplace();
     Shown_Batch->Components = figures.Components;
     Shown_Batch->Areas = figures.Areas;
     Shown_Batch->Curve_Files = figures.Curve_Files;
     Shown_Batch->Checks = figures.Warnings;
+    Shown_Batch->Cores = figures.Cores;
     Freshness->Batch_Ran(*Project_);
     Show_Stale();
 }

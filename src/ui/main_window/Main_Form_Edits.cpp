@@ -22,7 +22,7 @@ const QString TMain_Form::Stale_Tip = QStringLiteral("数据已修改，请重�
 
 namespace {
 
-constexpr int First_Result_Column = 20, Last_Result_Column = 26;
+constexpr int First_Result_Column = 20, Last_Result_Column = 28, Core_Input_Column = 27;
 const QColor Stale_Colour(0x9a, 0xa3, 0xae);
 
 void Show_Field_Stale(QWidget* field, bool stale) {
@@ -120,7 +120,8 @@ void TMain_Form::Connect_Edit_Notes() {
     text(ui->Tester, "修改测试人员", 8);
     text(ui->Examine_Basis, "修改检测依据", 9);
     list(ui->Depth_Input_Style_Cb, "修改碳化深度输入方式", 10);
-    text(ui->Core_Strength_Corr, "修改芯样强度修正", 11);
+    // The core factor notes its edit itself, once the editing finishes.
+    Undo_Keys->Watch(ui->Core_Strength_Corr);
     text(ui->Bak_Info, "修改备注", 12);
     text(ui->Certificate_Serial, "修改上岗证号", 13);
     list(ui->Strength_Curve_Cb, "修改测强曲线", 14);
@@ -292,6 +293,9 @@ void TMain_Form::Show_Stale() {
         for (int column = First_Result_Column; column <= Last_Result_Column && column < grid->columnCount();
              ++column) {
             QTableWidgetItem* item = grid->item(row, column);
+            // The core strengths among the results are typed in, not computed.
+            if (column == Core_Input_Column)
+                continue;
             if (!item || (item->toolTip() == Stale_Tip) == stale)
                 continue;
             item->setForeground(stale ? QBrush(Stale_Colour) : QBrush());
@@ -303,6 +307,7 @@ void TMain_Form::Show_Stale() {
          {ui->Group_Strength_Avg, ui->Group_Strength_Sd, ui->Group_Strength_Min, ui->Group_Strength_E})
         Show_Field_Stale(field, batch_stale);
     Show_Field_Stale(ui->Group_Strength_Grade_Cb, batch_stale);
+    Show_Cores_Stale(stale, batch_stale);
 }
 
 // ---- recent projects ----

@@ -2,6 +2,7 @@
 #include "ui/main_window/Main_Form_Unit.h"
 
 #include "evaluation/Component_evaluation.h"
+#include "evaluation/Core_correction.h"
 #include "evaluation/Result_text.h"
 #include "model/Labels.h"
 #include "prompts/Gbk_qt.h"
@@ -20,8 +21,10 @@
 
 namespace {
 
-constexpr int Grid_Columns = 27;
+constexpr int Grid_Columns = 29;
 constexpr int Deep_Column = 17, Angle_Column = 18, Side_Column = 19;
+// The factor-corrected strength, the core (or cube) strength typed in, the core-corrected strength.
+constexpr int Factor_Column = 26, Core_Column = 27, Core_Corrected_Column = 28;
 // Pixels a cell's text needs beside it: the grid line and the focus frame.
 constexpr int Cell_Padding = 4;
 // The edit triggers of the grid while a component is shown; with none it takes no typing.
@@ -30,7 +33,8 @@ constexpr QAbstractItemView::EditTriggers Grid_Edit_Triggers =
 constexpr int Reading_Widths[16] = {32, 30, 31, 31, 31, 31, 31, 32, 32, 31, 32, 32, 32, 31, 33, 32};
 
 const char* const Header_Texts[] = {"碳化\n(mm)", "弹击\n角度", "弹击\n面",   "平均\n回弹",   "角度\n修正",
-                                    "面\n修正",   "泵送\n修正", "换算\n强度", "修正后\n强度", "芯样\n强度"};
+                                    "面\n修正",   "泵送\n修正", "换算\n强度", "修正后\n强度", "系数修\n正强度",
+                                    "芯样\n强度",   "芯样修\n正强度"};
 
 QString Q(const std::string& gbk) {
     return Qt_From_Gbk(gbk);
@@ -68,6 +72,8 @@ QStringList Column_Texts(int column) {
     } else if (column == Side_Column) {
         for (int i = 0; i < Labels::Side_Count; ++i)
             texts << Q(Labels::Side(unsigned(i)));
+    } else if (column == Core_Column) {
+        texts << QStringLiteral("150.0");
     } else if (column < 24) {
         // One decimal: a mean of readings up to 255, corrections of tables bounded by +-99.
         texts << QStringLiteral("255.0") << QStringLiteral("-99.0") << QStringLiteral("-88.8");
@@ -142,10 +148,20 @@ void TMain_Form::Build_Grid() {
     Grid_Delegate = new Areas_Grid_Delegate(grid);
     Grid_Delegate->Set_Edit_Handler(
         [this](int column, int row, const QString& text) {
+            // A core strength is taken whole when its editor closes, not digit by digit.
+            if (column == Core_Column)
+                return;
             Areas_GridSetEditText(column, row, text);
             Note_Component_Edit(QStringLiteral("输入回弹值"), -1);
         });
-    Grid_Delegate->Set_Closed_Handler([this](int column, int row) { Show_Stored_Reading(row - 1, column); });
+    Grid_Delegate->Set_Closed_Handler([this](int column, int row) {
+        if (column == Core_Column) {
+            const QTableWidgetItem* item = ui->Areas_Grid->item(row - 1, column);
+            Store_Core(row - 1, item ? item->text() : QString());
+            return;
+        }
+        Show_Stored_Reading(row - 1, column);
+    });
     grid->setItemDelegate(Grid_Delegate);
     Deep_Selector = Make_Selector(&Labels::Depth, Labels::Depth_Count);
     Deep_Selector->setObjectName(QStringLiteral("Deep_Selector"));
@@ -192,6 +208,7 @@ void TMain_Form::Show_Areas(R_Component& component) {
         for (int column = 1; column < Grid_Columns; ++column)
             grid->item(0, column)->setText(QString());
     const float core = component.Core_Strength_Corr;
+    const Core_Correction::Result cores = Core_Correction::Of_Component(component);
     const bool never = Never_Evaluated(component);
     auto strength = [never](float value) {
         return never ? std::string("-.-") : Result_Text::Strength(value, false);
@@ -212,7 +229,11 @@ void TMain_Form::Show_Areas(R_Component& component) {
         set(24, strength(area.Strength_Converted));
         set(25, strength(area.Strength_Corrected));
         const float core_strength = area.Strength_Corrected * core;
-        set(26, strength(core_strength));
+        set(Factor_Column, strength(core_strength));
+        set(Core_Column, Core_Correction::Has_Core(area.Reserved) ? Result_Text::One_Decimal(area.Reserved, false)
+                                                                   : std::string());
+        set(Core_Corrected_Column,
+            cores.Applied ? Core_Correction::Corrected_Text(cores, std::size_t(a)) : std::string());
     }
 }
 

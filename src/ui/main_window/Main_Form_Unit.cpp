@@ -52,6 +52,7 @@ TMain_Form::TMain_Form(QWidget* parent)
     ui->sStatusBar1->addWidget(ui->Status_Panel, 1);
     Add_Table_Notice();
     Add_Warning_Labels();
+    Add_Core_Labels();
     // The export entries are not offered: their submenu is hidden and disabled as they are.
     ui->Export_Menu->menuAction()->setVisible(false);
     ui->Export_Menu->menuAction()->setEnabled(false);
@@ -230,7 +231,7 @@ void TMain_Form::Connect_Panel() {
     connect(ui->Tester, &QLineEdit::textEdited, this, &TMain_Form::TesterChange);
     connect(ui->Examine_Basis, &QLineEdit::textEdited, this, &TMain_Form::Examine_BasisChange);
     connect(ui->Depth_Input_Style_Cb, &QComboBox::activated, this, &TMain_Form::Depth_Input_Style_CbSelect);
-    connect(ui->Core_Strength_Corr, &QLineEdit::textEdited, this, &TMain_Form::Core_Strength_CorrChange);
+    connect(ui->Core_Strength_Corr, &QLineEdit::editingFinished, this, &TMain_Form::Core_Strength_CorrFinished);
     connect(ui->Bak_Info, &QLineEdit::textEdited, this, &TMain_Form::Bak_InfoChange);
     connect(ui->Certificate_Serial, &QLineEdit::textEdited, this, &TMain_Form::Certificate_SerialChange);
 }

@@ -47,6 +47,7 @@ struct Batch_Figures {
     std::size_t Areas = 0;      // areas the batch took
     std::size_t Components = 0; // ticked components that brought areas
     std::vector<std::string> Curve_Files; // GBK, each curve the batch used, in project order
+    Core_Correction::Texts Cores;         // the correction by the ticked components' cores, nudged
 };
 
 // The main window: one project for the whole run, shown in the component panel, the component
@@ -108,6 +109,22 @@ public:
     QLabel* Batch_Warning_Lbl = nullptr; // status strip: the batch checks, red
     QLabel* Range_Warning_Lbl = nullptr; // panel: areas outside what the curve converts
     QLabel* Gbk_Note_Lbl = nullptr;      // status strip: an entry refused, GBK cannot hold it
+    // Core correction (Main_Form_Cores.cpp): the panel's and the batch strip's lines, the core
+    // column of the grid, the factor field taken when its editing finishes.
+    QLabel* Core_Correction_Lbl = nullptr;
+    QLabel* Batch_Core_Lbl = nullptr;
+    void Add_Core_Labels();
+    void Show_Core_Correction(const R_Component* component);
+    void Show_Batch_Cores(const Core_Correction::Texts& cores);
+    void Store_Core(int row, const QString& text);
+    void Commit_Pending_Core_Edits();
+    void Show_Cores_Stale(bool component, bool batch);
+    void Core_Strength_CorrFinished();
+    bool Taking_Core_Factor = false;
+    static const QString Core_Range_Message;
+    static const QString Core_With_Factor_Message;
+    static const QString Factor_With_Cores_Message;
+    static const QString Factor_Invalid_Message;
     // A text field of the window or its dialogs refused what GBK cannot hold: the strip says so.
     void Show_Gbk_Note(bool shown);
     void Refuse_Non_Gbk_In(QWidget* form);
@@ -173,7 +190,6 @@ public slots:
     void TesterChange(const QString& text);
     void Examine_BasisChange(const QString& text);
     void Depth_Input_Style_CbSelect(int index);
-    void Core_Strength_CorrChange(const QString& text);
     void Bak_InfoChange(const QString& text);
     void Certificate_SerialChange(const QString& text);
     void Areas_GridSelectCell(int row, int column);

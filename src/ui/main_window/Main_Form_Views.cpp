@@ -3,6 +3,7 @@
 
 #include "config/Rebound_tester_config.h"
 #include "evaluation/Component_evaluation.h"
+#include "evaluation/Core_correction.h"
 #include "evaluation/Curve_loading.h"
 #include "evaluation/Curve_range.h"
 #include "evaluation/Result_text.h"
@@ -140,7 +141,7 @@ void TMain_Form::Show_Component() {
     ui->Examine_Basis->setText(Q(c->Examine_Basis.str()));
     ui->Depth_Input_Style_Cb->setCurrentIndex(
         Index_Or_None(c->Depth_Input_Style, ui->Depth_Input_Style_Cb->count()));
-    ui->Core_Strength_Corr->setText(Q(Result_Text::One_Decimal(c->Core_Strength_Corr, true)));
+    ui->Core_Strength_Corr->setText(Q(Core_Correction::Factor_Text(c->Core_Strength_Corr)));
     ui->Bak_Info->setText(Q(c->Bak_Info.str()));
     ui->Certificate_Serial->setText(Q(c->Certificate_Serial.str()));
     QStringList date_errors;
@@ -151,6 +152,7 @@ void TMain_Form::Show_Component() {
         date_errors << Date_Edit_Text::Error_Text(c->Test_Date);
     Writing_Panel = false;
     Show_Range_Warning(c);
+    Show_Core_Correction(c);
     Show_Curve_Of(*c);
     // An open selector belongs to the component shown before.
     Deep_Selector->hide();
@@ -192,6 +194,7 @@ void TMain_Form::Show_Curve_Of(const R_Component& component) {
 
 void TMain_Form::Blank_Views() {
     Show_Range_Warning(nullptr);
+    Show_Core_Correction(nullptr);
     Writing_Panel = true;
     for (QLineEdit* edit : ui->Component_Panel->findChildren<QLineEdit*>()) {
         if (!qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
@@ -281,23 +284,6 @@ void TMain_Form::Produced_DateChange() {
 }
 void TMain_Form::Component_DateChange() {
     Store_Date(ui->Component_Date, &R_Component::Test_Date, 2);
-}
-
-void TMain_Form::Core_Strength_CorrChange(const QString& text) {
-    R_Component* c = Editable_Component();
-    if (!c)
-        return;
-    const std::string bytes = text.toStdString();
-    double value = 0;
-    auto [end, ec] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
-    // "inf", "nan" and numbers past the float range read as numbers, but are none a factor can be.
-    if (bytes.empty() || ec != std::errc() || end != bytes.data() + bytes.size() || !std::isfinite(value) ||
-        std::abs(value) > double(std::numeric_limits<float>::max())) {
-        ui->Core_Strength_Corr->setText(QStringLiteral("1.0"));
-        c->Core_Strength_Corr = 1.0f;
-        return;
-    }
-    c->Core_Strength_Corr = static_cast<float>(value);
 }
 
 void TMain_Form::Strength_Curve_CbSelect(int index) {

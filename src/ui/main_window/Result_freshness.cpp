@@ -29,6 +29,7 @@ std::string Evaluation_Inputs(const R_Component& c) {
         out += static_cast<char>(area.Depth_Index);
         out += static_cast<char>(area.Angle_Index);
         out += static_cast<char>(area.Side_Index);
+        Append_Bytes(out, &area.Reserved, sizeof area.Reserved); // the core strength
     }
     return out;
 }

@@ -18,8 +18,8 @@ struct Component_Mark {
     uint64_t Evaluated = 0; // the version the component's results came from
 };
 
-// What an evaluation reads from a component: readings, codes, depth style, curve, pump, core
-// factor. Two components with the same inputs give the same results.
+// What an evaluation reads from a component: readings, codes, core strengths, depth style, curve,
+// pump, core factor. Two components with the same inputs give the same results.
 std::string Evaluation_Inputs(const R_Component& component);
 
 // Whether the results shown still match the inputs they were computed from: each component's,

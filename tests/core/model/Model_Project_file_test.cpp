@@ -189,6 +189,27 @@ TEST_F(Project_File, Save_And_Load_Byte_For_Byte) {
     EXPECT_EQ(Expected_File(q), bytes);
 }
 
+// Core strengths live in the areas' float that earlier versions wrote as 0.0 and never read: a
+// project with cores saves, reopens and saves again to the same bytes, with no extension block.
+TEST_F(Project_File, Cores_Saved_And_Reopened_Byte_For_Byte) {
+    Rebound_Project p;
+    Fill_Details(p, "芯");
+    Fill_Component(*p.New_Component(), 1);
+    const float cores[] = {28.4f, 31.0f, 150.0f};
+    for (unsigned a = 0; a < 3; ++a)
+        p.Get_Component(0)->Area(a).Reserved = cores[a];
+    ASSERT_TRUE(p.Save(dir / "cores.prj"));
+    const std::string bytes = Scratch_Dir::Read(dir / "cores.prj");
+    EXPECT_EQ(bytes, Expected_File(p));
+    EXPECT_EQ(bytes.find("QX580EXT"), std::string::npos);
+    Rebound_Project q;
+    ASSERT_TRUE(q.Load(dir / "cores.prj"));
+    for (unsigned a = 0; a < 3; ++a)
+        EXPECT_EQ(q.Get_Component(0)->Area(a).Reserved, cores[a]);
+    ASSERT_TRUE(q.Save(dir / "again.prj"));
+    EXPECT_EQ(Scratch_Dir::Read(dir / "again.prj"), bytes);
+}
+
 // The extension block after the last component, from its table: tag, version, length of what
 // follows, component count, record size, then per component its depth mode (32-bit).
 std::string Extension(const std::vector<int32_t>& styles, uint32_t version = 1, uint32_t record_size = 4) {

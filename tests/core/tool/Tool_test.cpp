@@ -636,4 +636,48 @@ TEST(Tool, Help_Lists_Every_Command) {
     }
 }
 
+// Cores saved in a project: evaluate and batch give the correction beside the figures; a project
+// without cores has no "core_correction" at all (the tests above).
+TEST(Tool, Evaluate_And_Batch_Carry_The_Core_Correction) {
+    Scratch_Dir dir;
+    fs::create_directories(dir / "home");
+    ASSERT_EQ(Tool(dir, "make-curve home/curve/统一2011.CUR").status, 0);
+    Rebound_Project project;
+    const int readings[] = {30, 30, 30, 35, 35, 35};
+    const float cores[] = {25.0f, 26.0f, 24.0f, 33.0f, 34.0f, 32.2f};
+    for (int k = 0; k < 2; ++k) {
+        R_Component& c = *project.New_Component();
+        c.Curve_File = Gbk("统一2011.CUR");
+        c.Areas_Number = 0;
+        for (int i = 0; i < 6; ++i) {
+            c.Add_Area();
+            R_Area& a = c.Area(unsigned(i));
+            std::fill(std::begin(a.Rebounds), std::end(a.Rebounds), uint8_t(readings[i]));
+            a.Depth_Index = 1;
+            // The first component has all six cores, the second only three.
+            a.Reserved = k == 0 || i < 3 ? cores[i] : 0.0f;
+        }
+        c.Set_Checked(true);
+    }
+    {
+        std::ofstream out(dir / "cores.prj", std::ios::binary);
+        ASSERT_TRUE(project.Write(out));
+    }
+    // 23.3 and 31.8 MPa under cores of mean 29.03: +1.5
+    Tool_Run r = Tool(dir, "--home home evaluate cores.prj");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, R"("core_correction":{"cores":6,"left_out":0,"amount":1.5,"corrected":{)")) << r.out;
+    EXPECT_TRUE(Has(r.out, R"("Strength_Min":"24.8","Strength_E":"24.8"}},"message":"芯样修正量+1.5MPa（芯样6个）"})"))
+        << r.out;
+    EXPECT_TRUE(Has(r.out, R"("core_correction":{"cores":3,"left_out":0,"amount":null,"corrected":null,)"
+                           R"("message":"修正用芯样不足6个，未修正"})"))
+        << r.out;
+    // The batch pools nine cores: 27.69 over their areas' 26.13 (23.3 six times, 31.8 three): +1.6,
+    // applied to all twelve areas
+    Tool_Run b = Tool(dir, "batch --home home cores.prj");
+    ASSERT_EQ(b.status, 0) << b.err;
+    EXPECT_TRUE(Has(b.out, R"("core_correction":{"cores":9,"left_out":0,"amount":1.6,)")) << b.out;
+    EXPECT_TRUE(Has(b.out, R"("Strength_Min":"24.9","Strength_E":"21.8"}})")) << b.out;
+}
+
 #endif

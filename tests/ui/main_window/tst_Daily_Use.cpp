@@ -96,7 +96,10 @@ const std::vector<Edit_Case>& Edit_Cases() {
         {"name typed", "修改构件名称",
          [](Daily_Fixture& f) { QTest::keyClicks(f.Form->ui->Component_Name, QStringLiteral("XY")); }},
         {"core factor", "修改芯样强度修正",
-         [](Daily_Fixture& f) { QTest::keyClicks(f.Form->ui->Core_Strength_Corr, QStringLiteral("5")); }},
+         [](Daily_Fixture& f) {
+             QTest::keyClicks(f.Form->ui->Core_Strength_Corr, QStringLiteral("5"));
+             QTest::keyClick(f.Form->ui->Core_Strength_Corr, Qt::Key_Return);
+         }},
         {"pump", "修改泵送", [](Daily_Fixture& f) { f.Choose(f.Form->ui->Pump_Tag, 1); }},
         {"depth mode", "修改碳化深度输入方式",
          [](Daily_Fixture& f) { f.Choose(f.Form->ui->Depth_Input_Style_Cb, 1); }},

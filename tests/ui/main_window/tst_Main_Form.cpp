@@ -107,7 +107,7 @@ void Test_Main_Form::window_layout_and_actions() {
     QCOMPARE(w->ui->Component_List->width() > 0, true);
     QCOMPARE(w->ui->sStatusBar1->height(), 57);
     QCOMPARE(w->ui->Bat_Hint_Lbl->text(), QStringLiteral("1-1"));
-    QCOMPARE(w->ui->Areas_Grid->columnCount(), 27);
+    QCOMPARE(w->ui->Areas_Grid->columnCount(), 29);
     QCOMPARE(w->ui->Areas_Grid->horizontalHeaderItem(25)->text(), QStringLiteral("修正后\n强度"));
     // The standard width, or wider where the grid's font needs it (fonts differ between machines).
     QVERIFY(w->ui->Areas_Grid->columnWidth(15) >= 33);
@@ -289,7 +289,7 @@ void Test_Main_Form::computed_columns_take_no_typing() {
     R_Component& c = f.Add_Component(1);
     c.Area(0).Rebound_Avg = 36.25f;
     f.Form->Show_Project();
-    for (int column = 20; column <= 26; ++column) {
+    for (int column : {20, 21, 22, 23, 24, 25, 26, 28}) {
         const QString before = f.Cell(0, column);
         QLineEdit* editor = f.Edit_Cell(0, column);
         QTest::keyClicks(editor, "77");
@@ -400,29 +400,42 @@ void Test_Main_Form::core_factor_field() {
     c.Core_Strength_Corr = 0.95f;
     f.Form->Show_Project();
     QLineEdit* core = f.Form->ui->Core_Strength_Corr;
-    QCOMPARE(core->text(), QStringLiteral("1.0"));
-    QCOMPARE(c.Core_Strength_Corr, 0.95f);
-    core->clear();
-    QTest::keyClicks(core, "0.95");
-    QCOMPARE(c.Core_Strength_Corr, 0.95f);
+    QCOMPARE(core->text(), QStringLiteral("0.95")); // shown with the decimals it has
+    auto enter = [&](const QString& text) {
+        core->selectAll();
+        QTest::keyClick(core, Qt::Key_Delete);
+        QTest::keyClicks(core, text);
+        QTest::keyClick(core, Qt::Key_Return);
+    };
+    // Nothing is taken while typing: clearing to retype does not snap back.
     core->selectAll();
     QTest::keyClick(core, Qt::Key_Delete);
-    QCOMPARE(core->text(), QStringLiteral("1.0"));
-    QCOMPARE(c.Core_Strength_Corr, 1.0f);
-    c.Core_Strength_Corr = 1.3f;
-    core->clear();
-    QTest::keyClicks(core, "abc");
-    QCOMPARE(core->text(), QStringLiteral("1.0"));
-    QCOMPARE(c.Core_Strength_Corr, 1.0f);
-    // Pasted texts that read as numbers of no use: not a number either.
-    for (const char* pasted : {"inf", "nan", "infinity", "-INF", "NaN", "1e39"}) {
-        c.Core_Strength_Corr = 1.3f;
-        core->selectAll();
-        QGuiApplication::clipboard()->setText(QString::fromLatin1(pasted));
-        core->paste();
-        QCOMPARE(core->text(), QStringLiteral("1.0"));
-        QCOMPARE(c.Core_Strength_Corr, 1.0f);
+    QCOMPARE(core->text(), QString());
+    QCOMPARE(c.Core_Strength_Corr, 0.95f);
+    QTest::keyClicks(core, "1.05");
+    QCOMPARE(c.Core_Strength_Corr, 0.95f);
+    QTest::keyClick(core, Qt::Key_Return);
+    QCOMPARE(c.Core_Strength_Corr, 1.05f);
+    QCOMPARE(core->text(), QStringLiteral("1.05"));
+    QVERIFY(f.Prompts.Shown.isEmpty());
+    enter(QStringLiteral("1.005"));
+    QCOMPARE(c.Core_Strength_Corr, 1.005f);
+    QCOMPARE(core->text(), QStringLiteral("1.005"));
+    // Refused, with the field restored and a note: never a silent 1.0.
+    for (const char* typed : {"abc", "0", "-1.2", "", "inf", "nan", "1e39", "0.0001"}) {
+        f.Prompts.Shown.clear();
+        enter(QString::fromLatin1(typed));
+        QCOMPARE(c.Core_Strength_Corr, 1.005f);
+        QCOMPARE(core->text(), QStringLiteral("1.005"));
+        QCOMPARE(f.Prompts.Shown, QStringList{TMain_Form::Factor_Invalid_Message});
     }
+    // A pasted text is taken the same way, when the editing finishes.
+    core->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("1.2"));
+    core->paste();
+    QCOMPARE(c.Core_Strength_Corr, 1.005f);
+    QTest::keyClick(core, Qt::Key_Return);
+    QCOMPARE(c.Core_Strength_Corr, 1.2f);
 }
 
 namespace {

@@ -103,12 +103,28 @@ void Test_Main_Form_Samples::samples_are_reproducible() {
     }
     QVERIFY(project.Save(made / "demo.prj"));
 
+    // The sample with cores: the column KZ-1 again, six cores drilled in its areas 1 to 6
+    // (figures worked by hand in the user guide).
+    Rebound_Project cored;
+    cored.Project_Name = Gbk("示例工程 芯样修正");
+    cored.Examine_Unit = project.Examine_Unit;
+    cored.Architecture_Type = 1;
+    QVERIFY(Import_Component_File(cored, made / "KZ-1.cmp", "KZ-1.cmp", [](const std::string&) {}));
+    R_Component& column = *cored.Get_Component(0);
+    column.Tester = Gbk("张工");
+    const float cores[] = {40.2f, 41.5f, 39.6f, 42.8f, 40.9f, 41.7f};
+    for (unsigned a = 0; a < 6; ++a)
+        column.Area(a).Reserved = cores[a];
+    const std::string cored_message = f.Form->Evaluate_Component_Hook(column, curve);
+    QVERIFY2(cored_message.empty(), Gbk_To_Utf8(cored_message).c_str());
+    QVERIFY(cored.Save(made / "cores.prj"));
+
     const std::filesystem::path bundled =
         std::filesystem::path(QX580_SOURCE_DIR) / "data" / "home" / "samples";
     const bool write = qEnvironmentVariableIsSet("QX580_WRITE_SAMPLES");
     if (write)
         std::filesystem::create_directories(bundled);
-    for (const char* name : {"KZ-1.cmp", "L-2.cmp", "B-3.cmp", "demo.prj"}) {
+    for (const char* name : {"KZ-1.cmp", "L-2.cmp", "B-3.cmp", "demo.prj", "cores.prj"}) {
         if (write)
             std::filesystem::copy_file(made / name, bundled / name,
                                        std::filesystem::copy_options::overwrite_existing);

@@ -4,6 +4,9 @@
 #include "reports/Report_Fields.h"
 #include "reports/Report_Kit.h"
 
+#include "evaluation/Core_correction.h"
+
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -58,6 +61,7 @@ private slots:
     void Out_Of_Range_Labels_Give_Empty_Text();
     void Template_With_Two_Fields();
     void No_Source_Answers_End_Of_Data();
+    void Core_Fields_And_The_Bundled_Templates();
 };
 
 void Report_Feed_Test::Component_Report_Skips_Unticked_And_Fills_Project_Once() {
@@ -274,6 +278,78 @@ void Report_Feed_Test::No_Source_Answers_End_Of_Data() {
     c->Remove_Area(0); // an imported record may hold no area
     f.feed.Set_Component(c);
     f.Fetch(true);
+}
+
+// A component with six cores (amount +2.9 over strengths 30 .. 39) beside one without: the core
+// fields are filled for the first only, and the bundled templates show the correction for it
+// alone; without cores they carry no trace of it.
+void Report_Feed_Test::Core_Fields_And_The_Bundled_Templates() {
+    Fixture f;
+    const float cores[] = {34.0f, 35.2f, 36.1f, 33.8f, 37.0f, 36.3f};
+    for (const char* name : {"甲", "乙"}) {
+        R_Component& c = *f.project.New_Component();
+        c.Name = Gbk(name);
+        c.Areas_Number = 0;
+        for (unsigned i = 0; i < 10; ++i) {
+            c.Add_Area();
+            c.Area(i).Rebound_Avg = 30.0f + float(i);
+            c.Area(i).Strength_Corrected = 30.0f + float(i);
+            if (f.project.Components_Number() == 1 && i < 6)
+                c.Area(i).Reserved = cores[i];
+        }
+        c.Strength_Avg = 34.5f;
+        c.Strength_Sd = 3.0276504f;
+        c.Strength_Min = 30.0f;
+        c.Strength_E = 29.519516f;
+        c.Set_Checked(true);
+    }
+    QVERIFY(f.Load(All_Fields_Template()));
+    f.feed.Set_Report_Kind(Report_Feed::Component_Report);
+    f.Fetch(false);
+    QCOMPARE(f.Value("芯样数"), QStringLiteral("6"));
+    QCOMPARE(f.Value("芯样修正量"), QStringLiteral("+2.9"));
+    QCOMPARE(f.Value("芯样修正说明"), QStringLiteral("芯样修正量+2.9MPa（芯样6个）"));
+    QCOMPARE(f.Value("芯样修正强度平均值"), QStringLiteral("37.4"));
+    QCOMPARE(f.Value("芯样修正强度标准差"), QStringLiteral("3.03"));
+    QCOMPARE(f.Value("芯样修正强度最小值"), QStringLiteral("32.9"));
+    QCOMPARE(f.Value("芯样修正强度推定值"), QStringLiteral("32.4"));
+    QCOMPARE(f.Value("强度推定值"), QStringLiteral("29.5"));
+    f.Fetch(false);
+    for (const char* name : {"芯样数", "芯样修正量", "芯样修正说明", "芯样修正强度推定值"})
+        QCOMPARE(f.Value(name), QString());
+    f.feed.Set_Report_Kind(Report_Feed::Area_Report);
+    f.feed.Set_Component(f.project.Get_Component(0));
+    f.Fetch(false);
+    QCOMPARE(f.Value("芯样强度"), QStringLiteral("34.0"));
+    QCOMPARE(f.Value("芯样修正强度"), QStringLiteral("32.9"));
+
+    auto bundled = [&](const char* kind, int kind_code, int component) {
+        Fixture t;
+        QFile file(QStringLiteral(QX580_SOURCE_DIR "/data/home/Report/") + QString::fromUtf8(kind) +
+                   QStringLiteral("/默认模版"));
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        std::swap(t.project.Components, f.project.Components);
+        for (int i = 0; i < t.project.Components_Number(); ++i)
+            t.project.Get_Component(i)->Set_Checked(i == component);
+        if (!t.Load(file.readAll()))
+            return QString();
+        t.feed.Set_Report_Kind(kind_code);
+        t.feed.Set_Component(t.project.Get_Component(component));
+        t.kit.Fetch_All();
+        const QString html = t.kit.Body_Html();
+        std::swap(t.project.Components, f.project.Components);
+        return html;
+    };
+    for (const char* kind : {"构件", "测区"}) {
+        const int code = QByteArray(kind) == "构件" ? Report_Feed::Component_Report : Report_Feed::Area_Report;
+        const QString with = bundled(kind, code, 0);
+        QVERIFY2(with.contains(QStringLiteral("芯样修正量+2.9MPa（芯样6个）")), kind);
+        QVERIFY2(with.contains(QStringLiteral("32.4")), kind);
+        const QString without = bundled(kind, code, 1);
+        QVERIFY2(!without.isEmpty() && !without.contains(QStringLiteral("芯样")), kind);
+    }
+    QVERIFY(bundled("测区", Report_Feed::Area_Report, 0).contains(QStringLiteral("39.0<br/>41.9</td>")));
 }
 
 QTEST_MAIN(Report_Feed_Test)
