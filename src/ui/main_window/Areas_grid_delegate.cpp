@@ -53,6 +53,12 @@ void Areas_Grid_Delegate::destroyEditor(QWidget* editor, const QModelIndex& inde
     QStyledItemDelegate::destroyEditor(editor, index);
 }
 
+void Areas_Grid_Delegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                               const QModelIndex&) const {
+    if (editor)
+        editor->setGeometry(option.rect);
+}
+
 void Areas_Grid_Delegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
     auto* line = static_cast<QLineEdit*>(editor);
     const QString text = index.data(Qt::EditRole).toString();

@@ -248,6 +248,8 @@ void Test_Main_Form::editor_on_the_next_cell_starts_afresh() {
     QCOMPARE(f.Grid()->currentColumn(), 4);
     QLineEdit* editor = f.Form->Grid_Delegate->Editor();
     QVERIFY(editor && editor->isVisible());
+    // It covers the cell, as Qt's own placing of a table's editor does.
+    QCOMPARE(editor->geometry(), f.Grid()->visualRect(f.Grid()->model()->index(0, 4)));
     QCOMPARE(editor->text(), QStringLiteral("33"));
     QCOMPARE(editor->selectedText(), QStringLiteral("33"));
     QVERIFY(!editor->isUndoAvailable());
