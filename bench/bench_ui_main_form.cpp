@@ -278,6 +278,40 @@ void BM_Paint_Window(benchmark::State& state) {
 }
 BENCHMARK(BM_Paint_Window)->Apply(Flat_Sizes)->Unit(benchmark::kMillisecond);
 
+
+// The two parts of BM_Open_Project, each timed alone: the open without its paint (the file read,
+// the list model reset, the first component shown), and the paint that ends it (what the open
+// left dirty: the list's visible rows, the panel, the grid). They show where an open's time goes.
+void Open_Part(benchmark::State& state, bool time_paint) {
+    const QString file = QString::fromStdU16String(Project_File(int(state.range(0))).u16string());
+    Bench_Window& w = Window(1, false);
+    QWidget* list = w.Form->ui->Component_List->viewport();
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.Empty();
+        if (time_paint) {
+            w.Form->Open_Project_File(file);
+            state.ResumeTiming();
+            list->repaint();
+        } else {
+            state.ResumeTiming();
+            w.Form->Open_Project_File(file);
+            state.PauseTiming();
+            list->repaint();
+            state.ResumeTiming();
+        }
+    }
+    w.Empty();
+}
+void BM_Open_Unpainted(benchmark::State& state) {
+    Open_Part(state, false);
+}
+void BM_Open_Paint(benchmark::State& state) {
+    Open_Part(state, true);
+}
+BENCHMARK(BM_Open_Unpainted)->Apply(Flat_Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open_Paint)->Apply(Flat_Sizes)->Unit(benchmark::kMillisecond);
+
 // Load of the same file into a fresh project; freeing it is outside the clock.
 void BM_Load(benchmark::State& state) {
     const fs::path& file = Project_File(int(state.range(0)));

@@ -42,6 +42,16 @@ QSize Plain_Header::sectionSizeFromContents(int logical) const {
     return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
 }
 
+void Plain_Header::currentChanged(const QModelIndex& current, const QModelIndex& old) {
+    if (highlightSections())
+        QHeaderView::currentChanged(current, old);
+}
+
+void Plain_Header::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    if (highlightSections())
+        QHeaderView::selectionChanged(selected, deselected);
+}
+
 void Areas_Grid_View::focusInEvent(QFocusEvent* event) {
     if (!Quiet_Focus) {
         QTableWidget::focusInEvent(event);

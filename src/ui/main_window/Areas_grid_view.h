@@ -28,4 +28,8 @@ public:
 
 protected:
     QSize sectionSizeFromContents(int logical) const override;
+    // Qt repaints the sections of the old and the new current cell and selection at each move of
+    // the cursor, for the highlight; a header that never highlights draws them the same.
+    void currentChanged(const QModelIndex& current, const QModelIndex& old) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 };

@@ -55,6 +55,7 @@ private slots:
     void reading_entry();
     void forced_entry_keeps_low_eight_bits();
     void sixteenth_reading_moves_to_next_row_or_stays();
+    void editor_on_the_next_cell_starts_afresh();
     void letter_restores_the_stored_reading();
     void computed_columns_take_no_typing();
     void selectors_store_their_index();
@@ -262,6 +263,32 @@ void Test_Main_Form::sixteenth_reading_moves_to_next_row_or_stays() {
     f.Type("7");
     f.Grid()->setCurrentCell(0, 1);
     QTRY_COMPARE(f.Cell(0, 3), QStringLiteral("0"));
+}
+
+void Test_Main_Form::editor_on_the_next_cell_starts_afresh() {
+    // The editor that moves on shows the new cell's text, all selected, and keeps nothing of the
+    // cell before: undo there brings back no earlier typing.
+    Window_Fixture f;
+    R_Component& c = f.Add_Component(1, 33);
+    f.Form->Show_Project();
+    f.Edit_Cell(0, 3);
+    f.Type("45");
+    QCOMPARE(f.Grid()->currentColumn(), 4);
+    QLineEdit* editor = f.Form->Grid_Delegate->Editor();
+    QVERIFY(editor && editor->isVisible());
+    // It covers the cell, as Qt's own placing of a table's editor does.
+    QCOMPARE(editor->geometry(), f.Grid()->visualRect(f.Grid()->model()->index(0, 4)));
+    QCOMPARE(editor->text(), QStringLiteral("33"));
+    QCOMPARE(editor->selectedText(), QStringLiteral("33"));
+    QVERIFY(!editor->isUndoAvailable());
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor->text(), QStringLiteral("33"));
+    QCOMPARE(int(c.Area(0).Rebounds[2]), 45);
+    QCOMPARE(int(c.Area(0).Rebounds[3]), 33);
+    // Leaving the grid's editing closes it: no editor is reported open.
+    f.Grid()->setCurrentCell(0, 20);
+    QTRY_COMPARE(f.Form->Grid_Delegate->Editor(), nullptr);
+    QCOMPARE(f.Cell(0, 4), QStringLiteral("33"));
 }
 
 void Test_Main_Form::letter_restores_the_stored_reading() {
