@@ -7,6 +7,7 @@
 #include "ui/main_window/Areas_grid_delegate.h"
 #include "ui/main_window/Component_list_model.h"
 #include "ui/main_window/Desktop_files.h"
+#include "ui/main_window/Area_chart_panel.h"
 #include "ui/main_window/Edit_history.h"
 #include "ui/main_window/Recent_projects_menu.h"
 #include "ui/main_window/Result_freshness.h"
@@ -287,6 +288,7 @@ void TMain_Form::Show_Stale() {
     for (QLineEdit* field :
          {ui->Strength_Avg, ui->Strength_Min, ui->Strength_Sd, ui->Strength_E, ui->Depth_Avg})
         Show_Field_Stale(field, stale);
+    Area_Chart->Set_Stale(stale);
     QTableWidget* grid = ui->Areas_Grid;
     for (int row = 0; row < grid->rowCount(); ++row) {
         for (int column = First_Result_Column; column <= Last_Result_Column && column < grid->columnCount();

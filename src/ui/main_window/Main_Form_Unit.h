@@ -16,6 +16,8 @@
 #include <vector>
 
 class QComboBox;
+class QSplitter;
+class Area_Chart_Panel;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -105,6 +107,11 @@ public:
     QComboBox* Angle_Selector = nullptr;
     QComboBox* Side_Selector = nullptr;
     Areas_Grid_Delegate* Grid_Delegate = nullptr;
+    // The selected component's area strengths under the grid (Main_Form_Chart.cpp).
+    Area_Chart_Panel* Area_Chart = nullptr;
+    QSplitter* Chart_Splitter = nullptr;
+    void Show_Area_Chart();
+    void Save_Chart_Layout();
     QLabel* Batch_Warning_Lbl = nullptr; // status strip: the batch checks, red
     QLabel* Range_Warning_Lbl = nullptr; // panel: areas outside what the curve converts
     QLabel* Gbk_Note_Lbl = nullptr;      // status strip: an entry refused, GBK cannot hold it
@@ -199,6 +206,7 @@ private:
     void Connect_Panel();
     void Set_Icons();
     void Build_Grid();
+    void Set_Up_Area_Chart();
     QComboBox* Make_Selector(const std::string& (*label)(unsigned), int count);
 
     // Save; true when the project was written, `attempted` when writing was tried.

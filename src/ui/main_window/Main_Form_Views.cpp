@@ -11,6 +11,7 @@
 #include "prompts/Gbk_qt.h"
 #include "ui/dialogs/Project_Info_Form_Unit.h"
 #include "prompts/Ui_Prompts.h"
+#include "ui/main_window/Area_chart_panel.h"
 #include "ui/main_window/Areas_grid_view.h"
 #include "ui/main_window/Component_list_model.h"
 #include "ui/main_window/Component_list_ticks.h"
@@ -158,6 +159,7 @@ void TMain_Form::Show_Component() {
     Side_Selector->hide();
     Cur_Area_Index = -1;
     Show_Areas(*c);
+    Show_Area_Chart();
     Take_Edit_Baseline();
     Show_Stale();
     for (const QString& error : date_errors)
@@ -212,6 +214,7 @@ void TMain_Form::Blank_Views() {
     for (int column = 1; column < ui->Areas_Grid->columnCount(); ++column)
         if (auto* item = ui->Areas_Grid->item(0, column))
             item->setText(QString());
+    Area_Chart->Show(Area_Chart_Figures{}, false);
 }
 
 R_Component* TMain_Form::Editable_Component() const {

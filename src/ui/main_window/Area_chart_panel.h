@@ -1,0 +1,35 @@
+#pragma once
+
+#include "reports/Area_Strength_Chart.h"
+
+#include <QWidget>
+
+class QChartView;
+
+// The area-strength chart under the area grid. The chart itself is made after the window's first
+// frame (or when first asked for): the start-up does not wait for it.
+class Area_Chart_Panel : public QWidget {
+    Q_OBJECT
+public:
+    explicit Area_Chart_Panel(QWidget* parent = nullptr);
+
+    // What to show; kept until the chart is made.
+    void Show(const Area_Chart_Figures& figures, bool stale);
+    void Set_Stale(bool stale);
+
+    Area_Strength_Chart* Chart();
+    QChartView* View();
+
+signals:
+    void Area_Clicked(int index);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Build();
+    Area_Chart_Figures Figures;
+    bool Stale = false;
+    QChartView* View_ = nullptr;
+    Area_Strength_Chart* Chart_ = nullptr;
+};
