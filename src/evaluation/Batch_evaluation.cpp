@@ -1,5 +1,7 @@
 #include "evaluation/Batch_evaluation.h"
 
+#include "evaluation/Component_evaluation.h"
+
 #include "curves/Strength_curve2.h"
 #include "evaluation/Caculate2.h"
 #include "evaluation/Curve_loading.h"
@@ -318,5 +320,10 @@ Batch_Result Evaluate_Batch(Batch_Pool& pool, const Batch_Curve_Source& curves, 
     result.Texts = Batch_Status_Texts(result.Areas, result.Strength_Avg, result.Strength_Sd,
                                       result.Strength_Min, result.Strength_E, result.Strength_Grade);
     result.Checks = Check_Batch(result.Strength_Avg, result.Strength_Sd, result.Components, outside);
+    for (const _TESTAREA& a : pool.Areas)
+        result.Area_Strengths.push_back(a.Strength_Corrected);
+    for (const Batch_Pool::Part& part : pool.Parts)
+        if (!Never_Evaluated(*part.Component))
+            result.Component_Estimates.push_back(part.Component->Strength_E);
     return result;
 }

@@ -67,6 +67,10 @@ struct Batch_Result {
     int32_t Strength_Grade = 0;
     Batch_Texts Texts;
     Batch_Checks Checks; // filled when Done
+    // When Done: each pooled area's strength as the batch converted it, in pool order, and each
+    // ticked component's own estimate (Strength_E) where it was evaluated, for the histogram.
+    std::vector<float> Area_Strengths;
+    std::vector<float> Component_Estimates;
 };
 
 // The pooled areas with the component each run of them came from.

@@ -2,11 +2,12 @@
 
 #include <QChartView>
 #include <QShowEvent>
-#include <QVBoxLayout>
+#include <QHBoxLayout>
 
 Area_Chart_Panel::Area_Chart_Panel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Area_Chart_Panel"));
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QHBoxLayout(this);
+    layout->setSpacing(2);
     layout->setContentsMargins(0, 0, 0, 0);
     setMinimumHeight(120);
 }
@@ -47,7 +48,45 @@ void Area_Chart_Panel::Build() {
     View_ = new QChartView(Chart_, this);
     View_->setObjectName(QStringLiteral("Area_Chart_View"));
     View_->setRenderHint(QPainter::Antialiasing);
-    layout()->addWidget(View_);
+    static_cast<QHBoxLayout*>(layout())->insertWidget(0, View_, 3);
     connect(Chart_, &Area_Strength_Chart::Area_Clicked, this, &Area_Chart_Panel::Area_Clicked);
     Chart_->Show(Figures, Stale);
+}
+
+void Area_Chart_Panel::Show_Batch(const Batch_Histogram_Figures* figures) {
+    if (figures)
+        Batch = *figures;
+    else
+        Batch.reset();
+    Batch_Stale = false;
+    if (!Batch && !Batch_View_)
+        return;
+    Batch_Chart();
+    Batch_Chart_->Show(Batch ? *Batch : Batch_Histogram_Figures{});
+    Batch_Chart_->Set_Stale(false);
+    Batch_View_->setVisible(Batch.has_value());
+}
+
+void Area_Chart_Panel::Set_Batch_Stale(bool stale) {
+    Batch_Stale = stale && Batch.has_value();
+    if (Batch_Chart_)
+        Batch_Chart_->Set_Stale(Batch_Stale);
+}
+
+Batch_Histogram_Chart* Area_Chart_Panel::Batch_Chart() {
+    Build();
+    if (!Batch_Chart_) {
+        Batch_Chart_ = new Batch_Histogram_Chart;
+        Batch_View_ = new QChartView(Batch_Chart_, this);
+        Batch_View_->setObjectName(QStringLiteral("Batch_Chart_View"));
+        Batch_View_->setRenderHint(QPainter::Antialiasing);
+        static_cast<QHBoxLayout*>(layout())->addWidget(Batch_View_, 2);
+        Batch_View_->setVisible(Batch.has_value());
+    }
+    return Batch_Chart_;
+}
+
+QChartView* Area_Chart_Panel::Batch_View() {
+    Batch_Chart();
+    return Batch_View_;
 }

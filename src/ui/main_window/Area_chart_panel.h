@@ -1,6 +1,9 @@
 #pragma once
 
 #include "reports/Area_Strength_Chart.h"
+#include "reports/Batch_Histogram_Chart.h"
+
+#include <optional>
 
 #include <QWidget>
 
@@ -20,6 +23,14 @@ public:
     Area_Strength_Chart* Chart();
     QChartView* View();
 
+    // The batch histogram beside the chart: shown after a batch run, gone (null) when the batch
+    // figures are cleared.
+    void Show_Batch(const Batch_Histogram_Figures* figures);
+    void Set_Batch_Stale(bool stale);
+    bool Batch_Shown() const { return Batch.has_value(); }
+    Batch_Histogram_Chart* Batch_Chart();
+    QChartView* Batch_View();
+
 signals:
     void Area_Clicked(int index);
 
@@ -32,4 +43,8 @@ private:
     bool Stale = false;
     QChartView* View_ = nullptr;
     Area_Strength_Chart* Chart_ = nullptr;
+    std::optional<Batch_Histogram_Figures> Batch;
+    bool Batch_Stale = false;
+    QChartView* Batch_View_ = nullptr;
+    Batch_Histogram_Chart* Batch_Chart_ = nullptr;
 };

@@ -2,6 +2,7 @@
 #include "ui/main_window/Main_Form_Unit.h"
 
 #include "config/Rebound_tester_config.h"
+#include "model/Labels.h"
 #include "ui/main_window/Area_chart_panel.h"
 #include "ui/main_window/Areas_grid_view.h"
 #include "ui_Main_Form_Unit.h"
@@ -61,4 +62,18 @@ void TMain_Form::Show_Area_Chart() {
         Area_Chart->Show(Area_Chart_Figures{}, false);
     else
         Area_Chart->Show(Area_Chart_Figures_Of(*c), Is_Stale(*c));
+}
+
+void TMain_Form::Show_Batch_Chart(const Batch_Figures* figures) {
+    if (!figures) {
+        Area_Chart->Show_Batch(nullptr);
+        return;
+    }
+    Batch_Histogram_Figures shown;
+    shown.Area_Strengths = figures->Area_Strengths;
+    shown.Component_Estimates = figures->Component_Estimates;
+    shown.Mean = figures->Avg_Value;
+    shown.E = figures->E_Value;
+    shown.Grade_MPa = Grade_Strength(Labels::Grade(figures->Grade).c_str());
+    Area_Chart->Show_Batch(&shown);
 }

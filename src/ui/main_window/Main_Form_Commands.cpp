@@ -58,6 +58,10 @@ void TMain_Form::Use_Engine() {
         figures.Areas = result.Areas;
         figures.Components = result.Components;
         figures.Curve_Files = result.Curve_Files;
+        figures.Area_Strengths = result.Area_Strengths;
+        figures.Component_Estimates = result.Component_Estimates;
+        figures.E_Value = result.Strength_E;
+        figures.Avg_Value = result.Strength_Avg;
         return figures;
     };
 }
@@ -256,6 +260,7 @@ void TMain_Form::Group_Caculate_BtnClick() {
         Batch_Report_.reset();
         Shown_Batch.reset();
         Freshness->Batch_Cleared();
+        Show_Batch_Chart(nullptr);
         Show_Stale();
         return;
     }
@@ -293,5 +298,6 @@ void TMain_Form::Group_Caculate_BtnClick() {
     Shown_Batch->Curve_Files = figures.Curve_Files;
     Shown_Batch->Checks = figures.Warnings;
     Freshness->Batch_Ran(*Project_);
+    Show_Batch_Chart(&figures);
     Show_Stale();
 }

@@ -305,6 +305,7 @@ void TMain_Form::Show_Stale() {
          {ui->Group_Strength_Avg, ui->Group_Strength_Sd, ui->Group_Strength_Min, ui->Group_Strength_E})
         Show_Field_Stale(field, batch_stale);
     Show_Field_Stale(ui->Group_Strength_Grade_Cb, batch_stale);
+    Area_Chart->Set_Batch_Stale(batch_stale);
 }
 
 // ---- recent projects ----

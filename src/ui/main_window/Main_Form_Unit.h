@@ -49,6 +49,9 @@ struct Batch_Figures {
     std::size_t Areas = 0;      // areas the batch took
     std::size_t Components = 0; // ticked components that brought areas
     std::vector<std::string> Curve_Files; // GBK, each curve the batch used, in project order
+    std::vector<float> Area_Strengths;      // the pooled areas' strengths, for the histogram
+    std::vector<float> Component_Estimates; // the ticked components' own estimates
+    float E_Value = 0, Avg_Value = 0;      // the batch's 推定值 and mean as numbers
 };
 
 // The main window: one project for the whole run, shown in the component panel, the component
@@ -111,6 +114,7 @@ public:
     Area_Chart_Panel* Area_Chart = nullptr;
     QSplitter* Chart_Splitter = nullptr;
     void Show_Area_Chart();
+    void Show_Batch_Chart(const Batch_Figures* figures); // null: cleared
     void Save_Chart_Layout();
     QLabel* Batch_Warning_Lbl = nullptr; // status strip: the batch checks, red
     QLabel* Range_Warning_Lbl = nullptr; // panel: areas outside what the curve converts

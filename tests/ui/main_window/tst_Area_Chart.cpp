@@ -7,6 +7,7 @@
 #include "ui/main_window/Area_chart_panel.h"
 
 #include <QBarSet>
+#include <QCheckBox>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QChartView>
@@ -51,6 +52,7 @@ private slots:
     void not_evaluated_and_stale();
     void clicking_a_bar_selects_its_row();
     void splitter_room_is_remembered();
+    void batch_histogram_follows_the_batch_figures();
 };
 
 void Test_Area_Chart::series_hold_the_areas_and_the_figures() {
@@ -153,6 +155,44 @@ void Test_Area_Chart::splitter_room_is_remembered() {
         QVERIFY(QTest::qWaitForWindowExposed(&next));
         QTRY_COMPARE(next.Chart_Splitter->sizes(), given);
     }
+}
+
+void Test_Area_Chart::batch_histogram_follows_the_batch_figures() {
+    Chart_Fixture f;
+    // Strengths 12, 17, 22, ... from two components; the second is evaluated on its own first.
+    f.Add({12, 17, 22, 27});
+    R_Component& second = f.Add({32, 37, 58, 63, 64});
+    f.Form->Show_Project();
+    f.Form->ui->Component_List->Select_Row(1);
+    f.Form->Caculate_ActExecute();
+    f.Form->ui->Component_List->Set_Check_State(0, Qt::Checked);
+    f.Form->ui->Component_List->Set_Check_State(1, Qt::Checked);
+    Area_Chart_Panel* panel = f.Form->Area_Chart;
+    QVERIFY(!panel->Batch_Shown());
+    f.Form->ui->Group_Caculate_Btn->click();
+    QVERIFY2(panel->Batch_Shown(), qPrintable(f.Prompts.Shown.join('|')));
+    Batch_Histogram_Chart* chart = panel->Batch_Chart();
+    QVERIFY(panel->Batch_View()->isVisibleTo(panel));
+    // One area per bin from 10~15 up, 58 in 55~60, and 63, 64 drawn in the last bin.
+    const QList<qreal> counts{1, 1, 1, 1, 1, 1, 0, 0, 0, 3};
+    QCOMPARE(chart->Count_Set->count(), Histogram_Bins);
+    for (int i = 0; i < Histogram_Bins; ++i)
+        QCOMPARE(chart->Count_Set->at(i), counts[i]);
+    const double e = f.Form->ui->Group_Strength_E->text().toDouble();
+    QCOMPARE(qRound(chart->E_Line->at(0).x() * 10), qRound(Histogram_Position(float(e)) * 10));
+    QCOMPARE(chart->Grade_Line->at(0).x(), Histogram_Position(30.0f));
+    QCOMPARE(chart->Estimate_Marks->count(), 1);
+    QCOMPARE(chart->Estimate_Marks->at(0).x(), Histogram_Position(second.Strength_E));
+    // An edit of a ticked component greys it; clearing the box clears it.
+    f.Form->ui->Component_List->Select_Row(0);
+    QLineEdit* editor = f.Edit_Cell(0, 1);
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("50"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(chart->Is_Stale());
+    f.Form->ui->Group_Caculate_Btn->click();
+    QVERIFY(!panel->Batch_Shown());
+    QVERIFY(!panel->Batch_View()->isVisibleTo(panel));
 }
 
 QTEST_MAIN(Test_Area_Chart)
