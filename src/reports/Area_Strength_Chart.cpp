@@ -74,6 +74,7 @@ Area_Strength_Chart::Area_Strength_Chart() {
     setTitleFont(font);
     legend()->setFont(font);
     legend()->setAlignment(Qt::AlignRight);
+    legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     setMargins(QMargins(4, 4, 4, 4));
     setBackgroundRoundness(0);
 

@@ -42,6 +42,7 @@ Batch_Histogram_Chart::Batch_Histogram_Chart() {
     setTitleFont(font);
     legend()->setFont(font);
     legend()->setAlignment(Qt::AlignRight);
+    legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     setMargins(QMargins(4, 4, 4, 4));
     setBackgroundRoundness(0);
     setTitle(QStringLiteral("批测区强度分布"));

@@ -53,6 +53,7 @@ Curve_Plot::Curve_Plot(QWidget* parent) : QChartView(parent) {
     const QFont font = QApplication::font();
     Plot->legend()->setFont(font);
     Plot->legend()->setAlignment(Qt::AlignRight);
+    Plot->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     Plot->setMargins(QMargins(2, 2, 2, 2));
     Plot->setBackgroundRoundness(0);
     Row_Axis = new QValueAxis(Plot);

@@ -5,7 +5,9 @@
 #include "curves/Curve_table_text.h"
 #include "curves/Strength_curve2.h"
 #include "ui/curve_editor/Curve_Grid_Delegate.h"
+#if QX580_CHARTS
 #include "ui/curve_editor/Curve_plot.h"
+#endif
 #include "prompts/Gbk_qt.h"
 #include "ui/curve_editor/Strength_Curve_Auto_Linear_Fill_Form_Unit.h"
 #include "ui/curve_editor/Strength_Curve_Config_Form_Unit.h"
@@ -168,6 +170,7 @@ void TModify_Strength_Curve_Form::Setup_Grid() {
 }
 
 void TModify_Strength_Curve_Form::Setup_Plot() {
+#if QX580_CHARTS
     // The plot under the grid, in a splitter so either can be given the room.
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName(QStringLiteral("Curve_Splitter"));
@@ -178,6 +181,7 @@ void TModify_Strength_Curve_Form::Setup_Plot() {
     Plot->setMinimumHeight(160);
     splitter->addWidget(Plot);
     splitter->setSizes({320, 220});
+#endif
     Fault_Lbl = new QLabel(Status_Bar);
     Fault_Lbl->setObjectName(QStringLiteral("Fault_Lbl"));
     Fault_Lbl->setStyleSheet(QStringLiteral("color: #c00000;"));
@@ -188,10 +192,6 @@ void TModify_Strength_Curve_Form::Setup_Plot() {
 void TModify_Strength_Curve_Form::Refresh_Plot() {
     Strength_Curve2& curve = Curve();
     const bool strength = Shown_Table == &curve.Strength_Table;
-    const Curve_Plot::Kind kind = strength                           ? Curve_Plot::Kind::Strength
-                                  : Shown_Table == &curve.Angle_Table ? Curve_Plot::Kind::Angle
-                                  : Shown_Table == &curve.Side_Table  ? Curve_Plot::Kind::Side
-                                                                      : Curve_Plot::Kind::Pump;
     // The order rule belongs to the strength table; the correction tables have none.
     std::vector<Table_Cell> faults = strength && Shown_Table ? Monotony_Faults(*Shown_Table) : std::vector<Table_Cell>{};
     for (const Table_Cell& cell : Faults)
@@ -204,8 +204,14 @@ void TModify_Strength_Curve_Form::Refresh_Plot() {
             item->setBackground(fault_fill);
     Fault_Lbl->setText(QStringLiteral("发现%1处数值不单调").arg(Faults.size()));
     Fault_Lbl->setVisible(!Faults.empty());
+#if QX580_CHARTS
+    const Curve_Plot::Kind kind = strength                           ? Curve_Plot::Kind::Strength
+                                  : Shown_Table == &curve.Angle_Table ? Curve_Plot::Kind::Angle
+                                  : Shown_Table == &curve.Side_Table  ? Curve_Plot::Kind::Side
+                                                                      : Curve_Plot::Kind::Pump;
     Plot->Show_Table(Shown_Table, kind, Faults);
     Plot->Mark_Cell(Cur_Row, Cur_Cow);
+#endif
 }
 
 void TModify_Strength_Curve_Form::Build_Grid_Menu() {
@@ -371,8 +377,10 @@ void TModify_Strength_Curve_Form::Curve_GridSelectCell(int C, int R) {
     Cur_Row = R - 1;
     Cur_Cow = C - 1;
     Status_Bar->showMessage(QStringLiteral("行:%1    列:%2").arg(R).arg(C));
+#if QX580_CHARTS
     if (Plot)
         Plot->Mark_Cell(Cur_Row, Cur_Cow);
+#endif
 }
 
 // ---- typing ----

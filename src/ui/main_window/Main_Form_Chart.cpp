@@ -1,6 +1,7 @@
 // The area-strength chart under the area grid, and the room the user gives it.
 #include "ui/main_window/Main_Form_Unit.h"
 
+#if QX580_CHARTS
 #include "config/Rebound_tester_config.h"
 #include "model/Labels.h"
 #include "ui/main_window/Area_chart_panel.h"
@@ -77,3 +78,17 @@ void TMain_Form::Show_Batch_Chart(const Batch_Figures* figures) {
     shown.Grade_MPa = Grade_Strength(Labels::Grade(figures->Grade).c_str());
     Area_Chart->Show_Batch(&shown);
 }
+
+void TMain_Form::Show_Charts_Stale(bool component, bool batch) {
+    Area_Chart->Set_Stale(component);
+    Area_Chart->Set_Batch_Stale(batch);
+}
+
+#else
+// A Windows build without Qt Charts (not for shipping): the window has no chart pane.
+void TMain_Form::Set_Up_Area_Chart() {}
+void TMain_Form::Save_Chart_Layout() {}
+void TMain_Form::Show_Area_Chart() {}
+void TMain_Form::Show_Batch_Chart(const Batch_Figures*) {}
+void TMain_Form::Show_Charts_Stale(bool, bool) {}
+#endif

@@ -7,7 +7,6 @@
 #include "ui/main_window/Areas_grid_delegate.h"
 #include "ui/main_window/Component_list_model.h"
 #include "ui/main_window/Desktop_files.h"
-#include "ui/main_window/Area_chart_panel.h"
 #include "ui/main_window/Edit_history.h"
 #include "ui/main_window/Recent_projects_menu.h"
 #include "ui/main_window/Result_freshness.h"
@@ -288,7 +287,6 @@ void TMain_Form::Show_Stale() {
     for (QLineEdit* field :
          {ui->Strength_Avg, ui->Strength_Min, ui->Strength_Sd, ui->Strength_E, ui->Depth_Avg})
         Show_Field_Stale(field, stale);
-    Area_Chart->Set_Stale(stale);
     QTableWidget* grid = ui->Areas_Grid;
     for (int row = 0; row < grid->rowCount(); ++row) {
         for (int column = First_Result_Column; column <= Last_Result_Column && column < grid->columnCount();
@@ -305,7 +303,7 @@ void TMain_Form::Show_Stale() {
          {ui->Group_Strength_Avg, ui->Group_Strength_Sd, ui->Group_Strength_Min, ui->Group_Strength_E})
         Show_Field_Stale(field, batch_stale);
     Show_Field_Stale(ui->Group_Strength_Grade_Cb, batch_stale);
-    Area_Chart->Set_Batch_Stale(batch_stale);
+    Show_Charts_Stale(stale, batch_stale);
 }
 
 // ---- recent projects ----

@@ -115,6 +115,7 @@ public:
     QSplitter* Chart_Splitter = nullptr;
     void Show_Area_Chart();
     void Show_Batch_Chart(const Batch_Figures* figures); // null: cleared
+    void Show_Charts_Stale(bool component, bool batch);
     void Save_Chart_Layout();
     QLabel* Batch_Warning_Lbl = nullptr; // status strip: the batch checks, red
     QLabel* Range_Warning_Lbl = nullptr; // panel: areas outside what the curve converts

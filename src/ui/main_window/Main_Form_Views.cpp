@@ -11,7 +11,6 @@
 #include "prompts/Gbk_qt.h"
 #include "ui/dialogs/Project_Info_Form_Unit.h"
 #include "prompts/Ui_Prompts.h"
-#include "ui/main_window/Area_chart_panel.h"
 #include "ui/main_window/Areas_grid_view.h"
 #include "ui/main_window/Component_list_model.h"
 #include "ui/main_window/Component_list_ticks.h"
@@ -214,7 +213,7 @@ void TMain_Form::Blank_Views() {
     for (int column = 1; column < ui->Areas_Grid->columnCount(); ++column)
         if (auto* item = ui->Areas_Grid->item(0, column))
             item->setText(QString());
-    Area_Chart->Show(Area_Chart_Figures{}, false);
+    Show_Area_Chart();
 }
 
 R_Component* TMain_Form::Editable_Component() const {
