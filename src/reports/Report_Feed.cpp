@@ -5,6 +5,7 @@
 #include "model/Labels.h"
 #include "model/Rebound_project.h"
 #include "prompts/Gbk_qt.h"
+#include "reports/Report_Chart_Picture.h"
 #include "reports/Report_Field.h"
 #include "util/Gbk_codec.h"
 
@@ -140,6 +141,9 @@ void Report_Feed::Fill_Component_Fields(const R_Component& c) {
     Set_Gbk(F::Curve_File, c.Curve_File.str());
     Set_Gbk(F::Pump, c.Pump_Text());
     Set_Gbk(F::Areas_Number, Result_Text::Count(c.Get_Areas_Number()));
+    // Drawn only for a template that shows it.
+    if (Fields[F::Area_Chart])
+        Set(F::Area_Chart, Report_Chart_Picture::Area_Chart(c, Stale && Stale(c)));
 }
 
 void Report_Feed::Fill_Area_Fields(const R_Component& c, unsigned index) {

@@ -67,11 +67,12 @@ enum Index {
     Batch_Strength_E,
     Batch_Strength_Grade,
     Batch_Notes,
+    Area_Chart, // a picture: the component's area strengths (Report_Chart_Picture)
     Count
 };
 
 static_assert(Strength_Corrected == 46, "the first 47 fields keep their order");
-static_assert(Count == 55);
+static_assert(Count == 56);
 
 // The template name of a field, e.g. "工程名称" for Project_Name.
 const QString& Field_Name(int index);

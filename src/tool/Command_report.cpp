@@ -12,7 +12,7 @@
 #include "util/File_helpers.h"
 #include "util/Gbk_codec.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <memory>
 
@@ -27,6 +27,7 @@ int Report_Usage(const Tool_Context& tool, const std::string& error) {
 
 // Fonts and layout need a GUI application; the tool never opens a window.
 std::unique_ptr<QGuiApplication> Headless_Application() {
+    // A widget application: the report's charts are graphics items.
     if (QGuiApplication::instance())
         return nullptr;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
@@ -36,7 +37,7 @@ std::unique_ptr<QGuiApplication> Headless_Application() {
     static int argc = 1;
     static char name[] = "qx580-tool";
     static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
+    return std::make_unique<QApplication>(argc, argv);
 }
 
 } // namespace

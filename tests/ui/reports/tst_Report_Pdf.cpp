@@ -175,7 +175,8 @@ void Report_Pdf_Test::Demo_Project_Reports() {
     Fixture f;
     QCOMPARE(f.Render("demo-component.pdf").size(), 1);
     f.config.Default_Print_Template = 1;
-    QCOMPARE(f.Render("demo-area.pdf").size(), 3);
+    // Each component's table, then its area-strength chart on a page of its own.
+    QCOMPARE(f.Render("demo-area.pdf").size(), 6);
     QVERIFY(f.messages.isEmpty());
 }
 
@@ -212,7 +213,7 @@ void Report_Pdf_Test::Bundled_Area_Reports() {
     first->Area(1).Strength_Corrected = 61.0f;
     QStringList pages = f.Render("area.pdf");
     QVERIFY(f.messages.isEmpty());
-    QCOMPARE(pages.size(), 3); // one page per component
+    QCOMPARE(pages.size(), 6); // per component: its areas, then its chart
     QVERIFY(pages[0].contains(QStringLiteral("构件名称3F-KZ1框架柱强度等级C30")));
     QVERIFY(pages[0].contains(QStringLiteral("泵送是")));
     QVERIFY(pages[0].contains(QStringLiteral("35.21.8432.032.2"))); // mean, deviation, minimum, estimate
@@ -220,10 +221,12 @@ void Report_Pdf_Test::Bundled_Area_Reports() {
              qPrintable(pages[0]));
     QVERIFY(pages[0].contains(QStringLiteral("1.00侧面39.0>60.0")));
     QCOMPARE(pages[0].count(QStringLiteral("侧面")), 10);
-    QVERIFY(pages[1].contains(QStringLiteral("构件名称3F-KL2框架梁")));
-    QCOMPARE(pages[1].count(QStringLiteral("侧面")), 5);
-    QVERIFY(pages[2].contains(QStringLiteral("构件名称4F-B1楼板")));
-    QVERIFY(pages[2].contains(QStringLiteral("第1页共1页")));
+    QVERIFY(!pages[1].contains(QStringLiteral("侧面")));
+    QVERIFY(pages[1].contains(QStringLiteral("第2页共2页")));
+    QVERIFY(pages[2].contains(QStringLiteral("构件名称3F-KL2框架梁")));
+    QCOMPARE(pages[2].count(QStringLiteral("侧面")), 5);
+    QVERIFY(pages[4].contains(QStringLiteral("构件名称4F-B1楼板")));
+    QVERIFY(pages[4].contains(QStringLiteral("第1页共2页")));
 }
 
 void Report_Pdf_Test::Long_Area_Report_Repeats_Its_Table_Head() {
