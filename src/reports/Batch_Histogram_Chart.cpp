@@ -68,9 +68,10 @@ Batch_Histogram_Chart::Batch_Histogram_Chart() {
     Bin_Axis = new QBarCategoryAxis(this);
     QStringList bins;
     for (int i = 0; i < Histogram_Bins; ++i)
-        bins << QStringLiteral("%1~%2").arg(10 + 5 * i).arg(15 + 5 * i);
+        bins << QString::number(10 + 5 * i);
     Bin_Axis->append(bins);
-    Bin_Axis->setTitleText(QStringLiteral("测区强度（MPa）"));
+    // Each bin is named by where it starts: the pane is narrow, "10~15" would be cut.
+    Bin_Axis->setTitleText(QStringLiteral("测区强度（MPa，每5 MPa一档）"));
     Count_Axis = new QValueAxis(this);
     Count_Axis->setTitleText(QStringLiteral("测区数"));
     Count_Axis->setLabelFormat(QStringLiteral("%.0f"));

@@ -52,7 +52,8 @@ Curve_Plot::Curve_Plot(QWidget* parent) : QChartView(parent) {
     setRenderHint(QPainter::Antialiasing);
     const QFont font = QApplication::font();
     Plot->legend()->setFont(font);
-    Plot->legend()->setAlignment(Qt::AlignRight);
+    // Below the plot: a table's thirteen columns do not fit beside it.
+    Plot->legend()->setAlignment(Qt::AlignBottom);
     Plot->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     Plot->setMargins(QMargins(2, 2, 2, 2));
     Plot->setBackgroundRoundness(0);
@@ -141,6 +142,11 @@ void Curve_Plot::Show_Table(const S_Table* table, Kind kind, const std::vector<T
         Row_Axis->setRange(row_low, std::max(row_high, row_low + 1.0f));
         const float margin = std::max(1.0f, (high - low) * 0.05f);
         Value_Axis->setRange(std::floor(low - margin), std::ceil(high + margin));
+        // Ticks at whole fives of the row value, the range kept to the table's own rows.
+        Row_Axis->setTickType(QValueAxis::TicksDynamic);
+        Row_Axis->setTickAnchor(0);
+        Row_Axis->setTickInterval(row_high - row_low >= 20 ? 5 : 1);
+        Value_Axis->applyNiceNumbers();
     }
     Selected->clear();
 }
