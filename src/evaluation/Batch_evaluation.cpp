@@ -125,6 +125,11 @@ Batch_Report_Texts Batch_Report(const Batch_Result& r) {
     t.Grade = figures.Group_Strength_Grade_Cb;
     for (const std::string& m : r.Checks.Messages)
         t.Notes += (t.Notes.empty() ? std::string() : Gbk("；")) + m;
+    t.Area_Strengths = r.Area_Strengths;
+    t.Component_Estimates = r.Component_Estimates;
+    t.Mean_Value = r.Strength_Avg;
+    t.E_Value = r.Strength_E;
+    t.Grade_Index = r.Strength_Grade;
     return t;
 }
 

@@ -95,6 +95,11 @@ struct Batch_Report_Texts {
     std::string E;          // 批构件强度推定值
     std::string Grade;      // 批强度等级
     std::string Notes;      // 批量评定说明: the checks' texts, "；" between them
+    // What the batch histogram (批测区强度图) draws: the pooled strengths and the figures.
+    std::vector<float> Area_Strengths;
+    std::vector<float> Component_Estimates;
+    float Mean_Value = 0, E_Value = 0;
+    int32_t Grade_Index = 0;
 };
 
 Batch_Report_Texts Batch_Report(const Batch_Result& done);

@@ -1,9 +1,12 @@
 #include "reports/Report_Chart_Picture.h"
 
+#include "evaluation/Batch_evaluation.h"
+#include "model/Labels.h"
 #include "model/R_component.h"
 
 #if QX580_CHARTS
 #include "reports/Area_Strength_Chart.h"
+#include "reports/Batch_Histogram_Chart.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -54,8 +57,25 @@ QString Area_Chart(const R_Component& component, bool stale) {
         chart.setTitle(QStringLiteral("测区强度图"));
     return Png_Url(chart);
 }
+
+QString Batch_Chart(const Batch_Report_Texts& batch) {
+    if (batch.Area_Strengths.empty())
+        return QString();
+    Batch_Histogram_Figures figures;
+    figures.Area_Strengths = batch.Area_Strengths;
+    figures.Component_Estimates = batch.Component_Estimates;
+    figures.Mean = batch.Mean_Value;
+    figures.E = batch.E_Value;
+    figures.Grade_MPa = Grade_Strength(Labels::Grade(batch.Grade_Index).c_str());
+    Batch_Histogram_Chart chart;
+    chart.Show(figures);
+    return Png_Url(chart);
+}
 #else
 QString Area_Chart(const R_Component&, bool) {
+    return QString();
+}
+QString Batch_Chart(const Batch_Report_Texts&) {
     return QString();
 }
 #endif

@@ -113,6 +113,8 @@ void Report_Feed::Fill_Batch_Fields() {
     Set_Gbk(F::Batch_Strength_E, b.E);
     Set_Gbk(F::Batch_Strength_Grade, b.Grade);
     Set_Gbk(F::Batch_Notes, b.Notes);
+    if (Fields[F::Batch_Chart])
+        Set(F::Batch_Chart, Batch ? Report_Chart_Picture::Batch_Chart(*Batch) : QString());
 }
 
 const std::string& Report_Feed::Stale_Mark() {

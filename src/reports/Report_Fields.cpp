@@ -31,8 +31,11 @@ const QString& Field_Name(int index) {
         QStringLiteral("批强度等级"),       QStringLiteral("批量评定说明"),
     };
     static const QString area_chart = QStringLiteral("测区强度图");
+    static const QString batch_chart = QStringLiteral("批测区强度图");
     if (index == Area_Chart)
         return area_chart;
+    if (index == Batch_Chart)
+        return batch_chart;
     if (index >= Batch_Areas)
         return batch_names[static_cast<std::size_t>(index - Batch_Areas)];
     return names[static_cast<std::size_t>(index)];

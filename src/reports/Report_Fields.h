@@ -67,12 +67,13 @@ enum Index {
     Batch_Strength_E,
     Batch_Strength_Grade,
     Batch_Notes,
-    Area_Chart, // a picture: the component's area strengths (Report_Chart_Picture)
+    Area_Chart,  // a picture: the component's area strengths (Report_Chart_Picture)
+    Batch_Chart, // a picture: the batch histogram, while the batch box is ticked
     Count
 };
 
 static_assert(Strength_Corrected == 46, "the first 47 fields keep their order");
-static_assert(Count == 56);
+static_assert(Count == 57);
 
 // The template name of a field, e.g. "工程名称" for Project_Name.
 const QString& Field_Name(int index);

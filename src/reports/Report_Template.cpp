@@ -276,7 +276,9 @@ bool Report_Template::Parse(const QByteArray& utf8, QString* error) {
     return true;
 }
 
-const QString Report_Template::Picture_Field = QStringLiteral("测区强度图");
+bool Report_Template::Is_Picture_Field(const QString& name) {
+    return name == QStringLiteral("测区强度图") || name == QStringLiteral("批测区强度图");
+}
 
 namespace {
 
@@ -294,7 +296,7 @@ bool Is_Png_Url(const QString& value) {
 
 // A field's value as the page shows it: text escaped; the picture field's image as an image.
 QString Field_Html(const QString& name, const QString& value) {
-    if (name == Report_Template::Picture_Field && Is_Png_Url(value))
+    if (Report_Template::Is_Picture_Field(name) && Is_Png_Url(value))
         return QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\">")
             .arg(value)
             .arg(Report_Template::Picture_Width)

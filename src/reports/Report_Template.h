@@ -12,8 +12,8 @@ public:
     // Names that the page painter fills per page instead of the feed.
     static const QString Page_Number_Field; // "页码"
     static const QString Page_Count_Field;  // "总页数"
-    // The picture field: its value, a PNG data URL, is shown as an image of this layout size.
-    static const QString Picture_Field; // "测区强度图"
+    // The picture fields: their value, a PNG data URL, is shown as an image of this layout size.
+    static bool Is_Picture_Field(const QString& name); // "测区强度图", "批测区强度图"
     static constexpr int Picture_Width = 640, Picture_Height = 250;
 
     // Bounds a template must keep: past them Qt's layout takes minutes, or its stack.

@@ -19,6 +19,7 @@ class Report_Chart_Test : public QObject {
 private slots:
     void picture_of_each_evaluated_component();
     void only_the_picture_field_becomes_an_image();
+    void batch_histogram_only_with_a_batch();
 };
 
 void Report_Chart_Test::picture_of_each_evaluated_component() {
@@ -76,6 +77,35 @@ void Report_Chart_Test::only_the_picture_field_becomes_an_image() {
     const Report_Template::Values odd{{QStringLiteral("测区强度图"), QStringLiteral("data:image/png;base64,AA\"><b>")}};
     QCOMPARE(Report_Template::Fill(QStringLiteral("{{测区强度图}}"), odd),
              QStringLiteral("data:image/png;base64,AA&quot;&gt;&lt;b&gt;"));
+}
+
+void Report_Chart_Test::batch_histogram_only_with_a_batch() {
+    QTemporaryDir dir;
+    Rebound_Project project;
+    Make_Demo_Project(project);
+    Report_Kit kit;
+    const auto path = U8_Path(dir.path()) / "t.html";
+    Write_File(path, QByteArray("<!--if 批测区强度图--><p>批：{{批测区强度图}}</p><!--/if--><p>{{批构件数}}</p>"));
+    QVERIFY(kit.Load_From_File(path));
+    Report_Feed feed;
+    kit.Set_Fetch_Record([&](bool& end) { feed.Grid_ReportFetchRecord(end); });
+    kit.Set_Fetch_Begin([&] { feed.Reset_Counter(); });
+    feed.Set_Project(&project);
+    feed.Bind_Fields(kit);
+    feed.Set_Report_Kind(Report_Feed::Component_Report);
+    kit.Fetch_All();
+    QVERIFY(!kit.Body_Html().contains(QStringLiteral("批：")));
+    Batch_Report_Texts batch;
+    batch.Components = "3";
+    batch.Area_Strengths = {31.5f, 33.0f, 35.2f, 28.4f, 9.0f};
+    batch.Component_Estimates = {30.1f, 29.0f};
+    batch.Mean_Value = 27.4f;
+    batch.E_Value = 25.0f;
+    batch.Grade_Index = 2;
+    feed.Set_Batch(batch);
+    kit.Fetch_All();
+    QVERIFY2(kit.Body_Html().contains(QStringLiteral("<p>批：<img src=\"data:image/png;base64,")),
+             qPrintable(kit.Body_Html().left(120)));
 }
 
 QTEST_MAIN(Report_Chart_Test)
