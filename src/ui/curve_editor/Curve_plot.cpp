@@ -119,6 +119,9 @@ void Curve_Plot::Show_Table(const S_Table* table, Kind kind, const std::vector<T
         points.reserve(Table->Row_Count);
         for (int r = 0; r < Table->Row_Count; ++r) {
             const float v = Table->Get_Value(r, c);
+            // A damaged file's NaN or infinity is left out of the line and of the range.
+            if (!std::isfinite(v))
+                continue;
             points.append(QPointF(Curve_Row_Value(*Table, r), v));
             low = first ? v : std::min(low, v);
             high = first ? v : std::max(high, v);
@@ -152,7 +155,8 @@ void Curve_Plot::Show_Table(const S_Table* table, Kind kind, const std::vector<T
 }
 
 void Curve_Plot::Mark_Cell(int row, int column) {
-    if (!Table || row < 0 || column < 0 || row >= Table->Row_Count || column >= Table->Column_Count) {
+    if (!Table || row < 0 || column < 0 || row >= Table->Row_Count || column >= Table->Column_Count ||
+        !std::isfinite(Table->Get_Value(row, column))) {
         Selected->clear();
         return;
     }
