@@ -1,7 +1,7 @@
 #include "ui/main_window/Area_chart_panel.h"
 
 #include <QChartView>
-#include <QShowEvent>
+#include <QTimer>
 #include <QHBoxLayout>
 
 Area_Chart_Panel::Area_Chart_Panel(QWidget* parent) : QWidget(parent) {
@@ -35,10 +35,13 @@ QChartView* Area_Chart_Panel::View() {
     return View_;
 }
 
-void Area_Chart_Panel::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!Chart_)
-        QMetaObject::invokeMethod(this, &Area_Chart_Panel::Build, Qt::QueuedConnection);
+void Area_Chart_Panel::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    // Made once the window's first frame is out: the start shows the window, then the chart.
+    if (!Chart_ && !Build_Queued) {
+        Build_Queued = true;
+        QTimer::singleShot(0, this, &Area_Chart_Panel::Build);
+    }
 }
 
 void Area_Chart_Panel::Build() {

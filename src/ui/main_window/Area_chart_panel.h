@@ -9,8 +9,8 @@
 
 class QChartView;
 
-// The area-strength chart under the area grid. The chart itself is made after the window's first
-// frame (or when first asked for): the start-up does not wait for it.
+// The area-strength chart under the area grid. The chart itself is made just after the panel is
+// first painted (or when first asked for): the start-up's first frame does not wait for it.
 class Area_Chart_Panel : public QWidget {
     Q_OBJECT
 public:
@@ -35,12 +35,13 @@ signals:
     void Area_Clicked(int index);
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void Build();
     Area_Chart_Figures Figures;
     bool Stale = false;
+    bool Build_Queued = false;
     QChartView* View_ = nullptr;
     Area_Strength_Chart* Chart_ = nullptr;
     std::optional<Batch_Histogram_Figures> Batch;
