@@ -1,9 +1,9 @@
 #include "reports/Area_Strength_Chart.h"
 
-#include "model/Labels.h"
-#include "model/R_component.h"
 #include "evaluation/Component_evaluation.h"
 #include "evaluation/Result_text.h"
+#include "model/Labels.h"
+#include "model/R_component.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -100,7 +100,8 @@ Area_Strength_Chart::Area_Strength_Chart() {
     Strength_Axis->setRange(0, 70);
     Strength_Axis->setTickCount(8);
     Strength_Axis->setLabelFormat(QStringLiteral("%.0f"));
-    for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(Area_Axis), static_cast<QAbstractAxis*>(Strength_Axis)}) {
+    for (QAbstractAxis* axis :
+         {static_cast<QAbstractAxis*>(Area_Axis), static_cast<QAbstractAxis*>(Strength_Axis)}) {
         axis->setLabelsFont(font);
         axis->setTitleFont(font);
     }

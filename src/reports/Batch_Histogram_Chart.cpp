@@ -75,7 +75,8 @@ Batch_Histogram_Chart::Batch_Histogram_Chart() {
     Count_Axis = new QValueAxis(this);
     Count_Axis->setTitleText(QStringLiteral("测区数"));
     Count_Axis->setLabelFormat(QStringLiteral("%.0f"));
-    for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(Bin_Axis), static_cast<QAbstractAxis*>(Count_Axis)}) {
+    for (QAbstractAxis* axis :
+         {static_cast<QAbstractAxis*>(Bin_Axis), static_cast<QAbstractAxis*>(Count_Axis)}) {
         axis->setLabelsFont(font);
         axis->setTitleFont(font);
     }
@@ -104,7 +105,8 @@ void Batch_Histogram_Chart::Show(const Batch_Histogram_Figures& f) {
     auto upright = [&](QLineSeries* line, float value, bool visible) {
         line->clear();
         if (visible)
-            line->append({QPointF(Histogram_Position(value), 0), QPointF(Histogram_Position(value), top + 0.5)});
+            line->append(
+                {QPointF(Histogram_Position(value), 0), QPointF(Histogram_Position(value), top + 0.5)});
     };
     upright(Mean_Line, f.Mean, shown && f.Mean != 0.0f);
     upright(E_Line, f.E, shown);
@@ -117,7 +119,8 @@ void Batch_Histogram_Chart::Show(const Batch_Histogram_Figures& f) {
         Estimate_Marks->append(Histogram_Position(e), top + 1.0);
     for (QAbstractSeries* s : series())
         for (QLegendMarker* marker : legend()->markers(s))
-            marker->setVisible(shown && (s != Grade_Line || f.Grade_MPa > 0) && (s != Mean_Line || f.Mean != 0.0f) &&
+            marker->setVisible(shown && (s != Grade_Line || f.Grade_MPa > 0) &&
+                               (s != Mean_Line || f.Mean != 0.0f) &&
                                (s != Estimate_Marks || !f.Component_Estimates.empty()));
     Paint();
 }
@@ -139,5 +142,6 @@ void Batch_Histogram_Chart::Paint() {
     }
     Estimate_Marks->setColor(Stale ? Grey : QColor(0x1f, 0x4e, 0x9a));
     Estimate_Marks->setBorderColor(Stale ? Grey : Ink);
-    setTitle(Stale ? QStringLiteral("批测区强度分布（数据已修改，请重新计算）") : QStringLiteral("批测区强度分布"));
+    setTitle(Stale ? QStringLiteral("批测区强度分布（数据已修改，请重新计算）")
+                   : QStringLiteral("批测区强度分布"));
 }

@@ -37,8 +37,9 @@ Axis_Titles Titles_Of(Curve_Plot::Kind kind) {
 
 // Distinct at a glance on screen and told apart by dash pattern on a black-and-white print.
 QPen Line_Pen(int column) {
-    static const QColor colours[] = {QColor(0x1f, 0x4e, 0x9a), QColor(0xb8, 0x4a, 0x3e), QColor(0x3a, 0x8f, 0x5c),
-                                     QColor(0xc2, 0x8a, 0x2b), QColor(0x6a, 0x3d, 0x9a), QColor(0x20, 0x20, 0x20)};
+    static const QColor colours[] = {QColor(0x1f, 0x4e, 0x9a), QColor(0xb8, 0x4a, 0x3e),
+                                     QColor(0x3a, 0x8f, 0x5c), QColor(0xc2, 0x8a, 0x2b),
+                                     QColor(0x6a, 0x3d, 0x9a), QColor(0x20, 0x20, 0x20)};
     static const Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine};
     return QPen(colours[column % 6], 1.5, styles[(column / 6) % 4]);
 }
@@ -86,8 +87,9 @@ Curve_Plot::Curve_Plot(QWidget* parent) : QChartView(parent) {
 }
 
 void Curve_Plot::Show_Table(const S_Table* table, Kind kind, const std::vector<Table_Cell>& faults) {
-    const bool usable = table && table->Row_Count > 0 && table->Column_Count > 0 &&
-                        table->Values.size() == std::size_t(table->Row_Count) * std::size_t(table->Column_Count);
+    const bool usable =
+        table && table->Row_Count > 0 && table->Column_Count > 0 &&
+        table->Values.size() == std::size_t(table->Row_Count) * std::size_t(table->Column_Count);
     Table = usable ? table : nullptr;
     const int columns = Table ? Table->Column_Count : 0;
     // Lines come and go with the columns; those kept are refilled.
@@ -103,7 +105,8 @@ void Curve_Plot::Show_Table(const S_Table* table, Kind kind, const std::vector<T
         Plot->removeSeries(Faults);
         Plot->removeSeries(Selected);
         Plot->addSeries(line);
-        for (QAbstractSeries* s : {static_cast<QAbstractSeries*>(Faults), static_cast<QAbstractSeries*>(Selected)})
+        for (QAbstractSeries* s :
+             {static_cast<QAbstractSeries*>(Faults), static_cast<QAbstractSeries*>(Selected)})
             Plot->addSeries(s);
         for (QAbstractSeries* s : {static_cast<QAbstractSeries*>(line), static_cast<QAbstractSeries*>(Faults),
                                    static_cast<QAbstractSeries*>(Selected)}) {
@@ -141,7 +144,8 @@ void Curve_Plot::Show_Table(const S_Table* table, Kind kind, const std::vector<T
     Row_Axis->setTitleText(QString::fromUtf16(titles.Row));
     Value_Axis->setTitleText(QString::fromUtf16(titles.Value));
     if (Table) {
-        const float row_low = Curve_Row_Value(*Table, 0), row_high = Curve_Row_Value(*Table, Table->Row_Count - 1);
+        const float row_low = Curve_Row_Value(*Table, 0),
+                    row_high = Curve_Row_Value(*Table, Table->Row_Count - 1);
         Row_Axis->setRange(row_low, std::max(row_high, row_low + 1.0f));
         const float margin = std::max(1.0f, (high - low) * 0.05f);
         Value_Axis->setRange(std::floor(low - margin), std::ceil(high + margin));

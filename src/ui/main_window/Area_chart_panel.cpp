@@ -1,8 +1,8 @@
 #include "ui/main_window/Area_chart_panel.h"
 
 #include <QChartView>
-#include <QTimer>
 #include <QHBoxLayout>
+#include <QTimer>
 
 Area_Chart_Panel::Area_Chart_Panel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Area_Chart_Panel"));

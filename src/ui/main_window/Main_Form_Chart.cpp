@@ -40,7 +40,8 @@ void TMain_Form::Set_Up_Area_Chart() {
             ui->Areas_Grid->setCurrentCell(index, Corrected_Strength_Column);
     });
     // The room given is remembered across starts; written once the dragging stops.
-    const QByteArray state = QSettings(Layout_File(), QSettings::IniFormat).value("Main_Window/Chart_Splitter").toByteArray();
+    const QByteArray state =
+        QSettings(Layout_File(), QSettings::IniFormat).value("Main_Window/Chart_Splitter").toByteArray();
     if (state.isEmpty() || !Chart_Splitter->restoreState(state))
         Chart_Splitter->setSizes({360, 240});
     auto* save = new QTimer(this);

@@ -26,12 +26,9 @@ TEST(Curve_monotony, planted_faults_are_the_cells_changed) {
         float value; // what each planted cell becomes
     };
     const Case cases[] = {
-        {"3.4 for 34.0", {{70, 4}}, 3.4f},
-        {"a value typed ten times too large", {{70, 4}}, 99.0f},
-        {"first row", {{0, 3}}, 50.0f},
-        {"last row", {{150, 12}}, 1.0f},
-        {"first column", {{40, 0}}, 1.0f},
-        {"two apart", {{20, 2}, {90, 9}}, 0.0f},
+        {"3.4 for 34.0", {{70, 4}}, 3.4f}, {"a value typed ten times too large", {{70, 4}}, 99.0f},
+        {"first row", {{0, 3}}, 50.0f},    {"last row", {{150, 12}}, 1.0f},
+        {"first column", {{40, 0}}, 1.0f}, {"two apart", {{20, 2}, {90, 9}}, 0.0f},
     };
     for (const Case& c : cases) {
         Strength_Curve2 curve = National();

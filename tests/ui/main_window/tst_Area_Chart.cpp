@@ -6,11 +6,11 @@
 #include "reports/Area_Strength_Chart.h"
 #include "ui/main_window/Area_chart_panel.h"
 
-#include <QBarSet>
-#include <QCheckBox>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
+#include <QBarSet>
 #include <QChartView>
+#include <QCheckBox>
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QSplitter>

@@ -33,9 +33,10 @@ void Report_Chart_Test::picture_of_each_evaluated_component() {
         project.Get_Component(1)->Area(a) = R_Area();
     Report_Kit kit;
     const auto path = U8_Path(dir.path()) / "t.html";
-    Write_File(path, QStringLiteral("<p>{{构件名称}}</p><!--if 测区强度图--><p>图：{{测区强度图}}</p><!--/if-->"
-                                    "<table><!--detail--><tr><td>{{修正后强度}}</td></tr><!--/detail--></table>")
-                         .toUtf8());
+    Write_File(path,
+               QStringLiteral("<p>{{构件名称}}</p><!--if 测区强度图--><p>图：{{测区强度图}}</p><!--/if-->"
+                              "<table><!--detail--><tr><td>{{修正后强度}}</td></tr><!--/detail--></table>")
+                   .toUtf8());
     QVERIFY(kit.Load_From_File(path));
     Report_Feed feed;
     kit.Set_Fetch_Record([&](bool& end) { feed.Grid_ReportFetchRecord(end); });
@@ -47,8 +48,8 @@ void Report_Chart_Test::picture_of_each_evaluated_component() {
     feed.Set_Component(project.Get_Component(0));
     kit.Fetch_All();
     const QString body = kit.Body_Html();
-    static const QRegularExpression image(
-        QStringLiteral("<p>图：<img src=\"data:image/png;base64,([A-Za-z0-9+/=]+)\" width=\"640\" height=\"250\"></p>"));
+    static const QRegularExpression image(QStringLiteral(
+        "<p>图：<img src=\"data:image/png;base64,([A-Za-z0-9+/=]+)\" width=\"640\" height=\"250\"></p>"));
     const auto m = image.match(body);
     QVERIFY2(m.hasMatch(), qPrintable(body.left(200)));
     const QImage picture = QImage::fromData(QByteArray::fromBase64(m.captured(1).toLatin1()), "PNG");
@@ -74,7 +75,8 @@ void Report_Chart_Test::only_the_picture_field_becomes_an_image() {
     QCOMPARE(Report_Template::Fill(QStringLiteral("{{测区强度图}}|{{备注信息}}"), values),
              QStringLiteral("<img src=\"%1\" width=\"640\" height=\"250\">|%1").arg(url));
     // Anything but a PNG data URL in the picture field stays text.
-    const Report_Template::Values odd{{QStringLiteral("测区强度图"), QStringLiteral("data:image/png;base64,AA\"><b>")}};
+    const Report_Template::Values odd{
+        {QStringLiteral("测区强度图"), QStringLiteral("data:image/png;base64,AA\"><b>")}};
     QCOMPARE(Report_Template::Fill(QStringLiteral("{{测区强度图}}"), odd),
              QStringLiteral("data:image/png;base64,AA&quot;&gt;&lt;b&gt;"));
 }
@@ -85,7 +87,8 @@ void Report_Chart_Test::batch_histogram_only_with_a_batch() {
     Make_Demo_Project(project);
     Report_Kit kit;
     const auto path = U8_Path(dir.path()) / "t.html";
-    Write_File(path, QByteArray("<!--if 批测区强度图--><p>批：{{批测区强度图}}</p><!--/if--><p>{{批构件数}}</p>"));
+    Write_File(path,
+               QByteArray("<!--if 批测区强度图--><p>批：{{批测区强度图}}</p><!--/if--><p>{{批构件数}}</p>"));
     QVERIFY(kit.Load_From_File(path));
     Report_Feed feed;
     kit.Set_Fetch_Record([&](bool& end) { feed.Grid_ReportFetchRecord(end); });
