@@ -20,6 +20,9 @@ win_qt_version() { dpkg-query -W -f='${source:Version}' qt6-base-dev-tools; }
 win_qt_prefix() { echo "$win_cache/qt-$(win_qt_version | sed 's/[^A-Za-z0-9.+-]/_/g')"; }
 # Built with scripts/windows/xlsxwriter-wide-paths.patch (its Windows file opening), so it has a
 # folder of its own beside the unpatched build.
+# Qt Charts, cross-built from Debian's qtcharts source into a folder of its own beside qtbase's.
+win_qtcharts_version() { dpkg-query -W -f='${source:Version}' qt6-charts-dev; }
+win_qtcharts_prefix() { echo "$win_cache/qtcharts-$(win_qtcharts_version | sed 's/[^A-Za-z0-9.+-]/_/g')"; }
 win_xlsxwriter_prefix() {
   echo "$win_cache/xlsxwriter-$(dpkg-query -W -f='${source:Version}' libxlsxwriter-dev | sed 's/[^A-Za-z0-9.+-]/_/g')-widepaths"
 }

@@ -1,5 +1,7 @@
 #include "evaluation/Batch_evaluation.h"
 
+#include "evaluation/Component_evaluation.h"
+
 #include "curves/Strength_curve2.h"
 #include "evaluation/Caculate2.h"
 #include "evaluation/Curve_loading.h"
@@ -124,6 +126,11 @@ Batch_Report_Texts Batch_Report(const Batch_Result& r) {
     for (const std::string& m : r.Checks.Messages)
         t.Notes += (t.Notes.empty() ? std::string() : Gbk("；")) + m;
     t.Cores = Core_Correction::Texts_Of(r.Cores, false);
+    t.Area_Strengths = r.Area_Strengths;
+    t.Component_Estimates = r.Component_Estimates;
+    t.Mean_Value = r.Strength_Avg;
+    t.E_Value = r.Strength_E;
+    t.Grade_Index = r.Strength_Grade;
     return t;
 }
 
@@ -332,5 +339,10 @@ Batch_Result Evaluate_Batch(Batch_Pool& pool, const Batch_Curve_Source& curves, 
                                       result.Strength_Min, result.Strength_E, result.Strength_Grade);
     result.Checks = Check_Batch(result.Strength_Avg, result.Strength_Sd, result.Components, outside);
     result.Cores = Core_Correction::Correct(Core_Areas(pool));
+    for (const _TESTAREA& a : pool.Areas)
+        result.Area_Strengths.push_back(a.Strength_Corrected);
+    for (const Batch_Pool::Part& part : pool.Parts)
+        if (!Never_Evaluated(*part.Component))
+            result.Component_Estimates.push_back(part.Component->Strength_E);
     return result;
 }

@@ -70,6 +70,10 @@ struct Batch_Result {
     Batch_Checks Checks; // filled when Done
     // The cores of every ticked component, applied to every pooled area (when Done).
     Core_Correction::Result Cores;
+    // When Done: each pooled area's strength as the batch converted it, in pool order, and each
+    // ticked component's own estimate (Strength_E) where it was evaluated, for the histogram.
+    std::vector<float> Area_Strengths;
+    std::vector<float> Component_Estimates;
 };
 
 // The pooled areas with the component each run of them came from.
@@ -95,6 +99,11 @@ struct Batch_Report_Texts {
     std::string Grade;      // 批强度等级
     std::string Notes;      // 批量评定说明: the checks' texts, "；" between them
     Core_Correction::Texts Cores; // 批芯样…: the correction's texts (empty without cores)
+    // What the batch histogram (批测区强度图) draws: the pooled strengths and the figures.
+    std::vector<float> Area_Strengths;
+    std::vector<float> Component_Estimates;
+    float Mean_Value = 0, E_Value = 0;
+    int32_t Grade_Index = 0;
 };
 
 Batch_Report_Texts Batch_Report(const Batch_Result& done);

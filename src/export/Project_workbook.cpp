@@ -89,6 +89,7 @@ bool Any_Cores(const Rebound_Project& p) {
 class Sheet {
 public:
     Sheet(lxw_worksheet* sheet, const Formats& formats) : Ws(sheet), F(formats) {}
+    lxw_worksheet* Worksheet() const { return Ws; }
 
     void Header(const std::vector<const char*>& titles, lxw_col_t frozen_columns) {
         Widths.assign(titles.size(), Min_Width);
@@ -240,7 +241,60 @@ bool Write_Info(Sheet& sheet, const Rebound_Project& p) {
 
 const char* const Stale_Note = "（未重新计算）";
 
-bool Write_Summary(Sheet& sheet, const Rebound_Project& p, const Formats& f,
+// The design strength of a grade ("C30": 30), 0 for none.
+int Grade_Strength(const std::string& grade) {
+    return grade.size() > 1 && grade[0] == 'C' ? std::atoi(grade.c_str() + 1) : 0;
+}
+
+// Excel's own charts: readable in black and white (grey and white fills), titles in Chinese.
+lxw_chart* Make_Chart(lxw_workbook* book, uint8_t type, const char* title, const char* x_title) {
+    lxw_chart* chart = workbook_add_chart(book, type);
+    if (!chart)
+        return nullptr;
+    chart_title_set_name(chart, title);
+    chart_axis_set_name(chart->x_axis, x_title);
+    chart_axis_set_name(chart->y_axis, "强度（MPa）");
+    chart_legend_set_position(chart, LXW_CHART_LEGEND_BOTTOM);
+    return chart;
+}
+
+constexpr lxw_col_t Summary_E_Column = 12, Summary_Grade_Column = 22;
+
+// 构件汇总: each component's estimate as a grey column beside its design strength as a white one.
+bool Add_Summary_Chart(lxw_workbook* book, lxw_worksheet* ws, int components, lxw_col_t after) {
+    if (components <= 0)
+        return true;
+    lxw_chart* chart = Make_Chart(book, LXW_CHART_COLUMN, "构件强度推定值与设计强度", "构件");
+    if (!chart)
+        return false;
+    const lxw_row_t first = Header_Row + 1, last = Header_Row + static_cast<lxw_row_t>(components);
+    lxw_chart_series* e = chart_add_series(chart, nullptr, nullptr);
+    lxw_chart_series* g = chart_add_series(chart, nullptr, nullptr);
+    if (!e || !g)
+        return false;
+    for (lxw_chart_series* s : {e, g})
+        chart_series_set_categories(s, Workbook_Summary_Sheet, first, 1, last, 1);
+    chart_series_set_values(e, Workbook_Summary_Sheet, first, Summary_E_Column, last, Summary_E_Column);
+    chart_series_set_name(e, "强度推定值");
+    lxw_chart_fill fill{};
+    fill.color = 0x9FA9C0;
+    chart_series_set_fill(e, &fill);
+    lxw_chart_line border{};
+    border.color = 0x202020;
+    chart_series_set_line(e, &border);
+    chart_series_set_values(g, Workbook_Summary_Sheet, first, Summary_Grade_Column, last, Summary_Grade_Column);
+    chart_series_set_name(g, "设计强度");
+    lxw_chart_fill white{};
+    white.color = 0xFFFFFF;
+    chart_series_set_fill(g, &white);
+    lxw_chart_line dashed{};
+    dashed.color = 0x000000;
+    dashed.dash_type = LXW_CHART_LINE_DASH_DASH;
+    chart_series_set_line(g, &dashed);
+    return worksheet_insert_chart(ws, Header_Row + 1, after + 2, chart) == LXW_NO_ERROR;
+}
+
+bool Write_Summary(lxw_workbook* book, Sheet& sheet, const Rebound_Project& p, const Formats& f,
                    const std::function<bool(const R_Component&)>& stale) {
     bool any_stale = false;
     if (stale)
@@ -250,10 +304,10 @@ bool Write_Summary(Sheet& sheet, const Rebound_Project& p, const Formats& f,
                                        "泵送",       "测区数",     "碳化深度",   "碳化深度均值", "强度平均值",
                                        "强度标准差", "强度最小值", "强度推定值", "芯样强度修正", "测强曲线",
                                        "检测依据",   "仪器型号",   "仪器编号",   "测试人员",     "上岗证号",
-                                       "备注",       "选中"};
+                                       "备注",       "选中",       "设计强度"};
     // Core columns only in a project with cores: a workbook of any other is as it always was.
     const bool cores = Any_Cores(p);
-    const lxw_col_t stale_column = cores ? 29 : 22;
+    const lxw_col_t stale_column = cores ? 30 : 23;
     if (cores)
         titles.insert(titles.end(), {"芯样数", "芯样修正量", "芯样修正后强度平均值", "芯样修正后强度标准差",
                                      "芯样修正后强度最小值", "芯样修正后强度推定值", "芯样修正说明"});
@@ -288,25 +342,28 @@ bool Write_Summary(Sheet& sheet, const Rebound_Project& p, const Formats& f,
         sheet.Gbk_Text(row, 19, c.Certificate_Serial.str());
         sheet.Gbk_Text(row, 20, c.Bak_Info.str());
         sheet.Text(row, 21, c.Get_Checked() ? "是" : "否");
+        if (const int grade = Grade_Strength(c.Grade_Text()))
+            sheet.Integer(row, Summary_Grade_Column, grade);
         if (cores) {
             const Core_Correction::Result r = Core_Correction::Of_Component(c);
             const Core_Correction::Texts k = Core_Correction::Texts_Of(r, false);
             if (r.Any())
-                sheet.Integer(row, 22, double(r.Cores));
+                sheet.Integer(row, 23, double(r.Cores));
             if (r.Applied) {
-                sheet.Shown(row, 23, Unsigned_Plus(k.Amount), f.One);
-                sheet.Shown(row, 24, k.Strength_Avg, f.One);
-                sheet.Shown(row, 25, k.Strength_Sd, f.Two);
-                sheet.Shown(row, 26, k.Strength_Min, f.One);
-                sheet.Shown(row, 27, k.Strength_E, f.One);
+                sheet.Shown(row, 24, Unsigned_Plus(k.Amount), f.One);
+                sheet.Shown(row, 25, k.Strength_Avg, f.One);
+                sheet.Shown(row, 26, k.Strength_Sd, f.Two);
+                sheet.Shown(row, 27, k.Strength_Min, f.One);
+                sheet.Shown(row, 28, k.Strength_E, f.One);
             }
-            sheet.Gbk_Text(row, 28, k.Summary);
+            sheet.Gbk_Text(row, 29, k.Summary);
         }
         if (any_stale && stale(c))
             sheet.Text(row, stale_column, Stale_Note);
     }
     sheet.Fit_Columns();
-    return sheet.Ok();
+    return sheet.Ok() &&
+           Add_Summary_Chart(book, sheet.Worksheet(), p.Components_Number(), static_cast<lxw_col_t>(titles.size()));
 }
 
 std::vector<const char*> Area_Titles(bool cores) {
@@ -341,6 +398,10 @@ bool Write_Areas(lxw_workbook* book, const Rebound_Project& p, const Formats& f,
     Sheet* sheet = next_sheet();
     if (!sheet)
         return false;
+    lxw_worksheet* first_sheet = sheet->Worksheet();
+    // The first components' area strengths, each a line, on the first sheet beside its table.
+    lxw_chart* chart = nullptr;
+    int charted = 0;
     rows_per_sheet = std::clamp<std::size_t>(rows_per_sheet, 1, 1048575);
     std::size_t used = 0;
     for (int i = 0; i < p.Components_Number(); ++i) {
@@ -351,6 +412,21 @@ bool Write_Areas(lxw_workbook* book, const Rebound_Project& p, const Formats& f,
         const unsigned areas = std::min(c.Areas_Number, R_Component::Max_Areas);
         const Core_Correction::Result corrected =
             cores ? Core_Correction::Of_Component(c) : Core_Correction::Result();
+        if (evaluated && areas > 0 && charted < Workbook_Chart_Components && sheet == &done.front() &&
+            used + areas <= rows_per_sheet) {
+            const lxw_row_t first = static_cast<lxw_row_t>(Header_Row + 1 + used);
+            const lxw_row_t last = first + areas - 1;
+            if (!chart && !(chart = Make_Chart(book, LXW_CHART_LINE, "测区强度（前5个构件）", "测区")))
+                return false;
+            lxw_chart_series* s = chart_add_series(chart, nullptr, nullptr);
+            if (!s)
+                return false;
+            chart_series_set_categories(s, Workbook_Areas_Sheet, first, 1, last, 1);
+            chart_series_set_values(s, Workbook_Areas_Sheet, first, 26, last, 26);
+            chart_series_set_name(s, name.c_str());
+            chart_series_set_marker_type(s, static_cast<uint8_t>(LXW_CHART_MARKER_SQUARE + charted % 8));
+            ++charted;
+        }
         for (unsigned a = 0; a < areas; ++a) {
             if (used == rows_per_sheet) {
                 sheet->Fit_Columns();
@@ -385,6 +461,8 @@ bool Write_Areas(lxw_workbook* book, const Rebound_Project& p, const Formats& f,
         }
     }
     sheet->Fit_Columns();
+    if (chart && worksheet_insert_chart(first_sheet, Header_Row + 1, cores ? 31 : 29, chart) != LXW_NO_ERROR)
+        return false;
     return std::all_of(done.begin(), done.end(), [](const Sheet& s) { return s.Ok(); });
 }
 
@@ -532,7 +610,7 @@ bool Write_Book(const fs::path& file, const Rebound_Project& project, const Work
     if (ok) {
         Sheet info_sheet(info, f);
         Sheet summary_sheet(summary, f);
-        ok = Write_Info(info_sheet, project) && Write_Summary(summary_sheet, project, f, options.Stale) &&
+        ok = Write_Info(info_sheet, project) && Write_Summary(book, summary_sheet, project, f, options.Stale) &&
              Write_Areas(book, project, f, options.Area_Rows_Per_Sheet);
     }
     if (ok && options.Batch) {

@@ -41,6 +41,9 @@ struct Workbook_Options {
 extern const char* const Workbook_Info_Sheet;    // "工程信息"
 extern const char* const Workbook_Summary_Sheet; // "构件汇总"
 extern const char* const Workbook_Areas_Sheet;   // "测区明细"
+// 测区明细's chart shows the area strengths of this many components, the first evaluated ones
+// whose areas are on its first sheet: more lines than this no longer read apart.
+constexpr int Workbook_Chart_Components = 5;
 extern const char* const Workbook_Batch_Sheet;   // "批量评定"
 
 // Writes the whole project to one .xlsx workbook at `target`, through a temporary file beside it:

@@ -6,6 +6,7 @@
 #include "model/Labels.h"
 #include "model/Rebound_project.h"
 #include "prompts/Gbk_qt.h"
+#include "reports/Report_Chart_Picture.h"
 #include "reports/Report_Field.h"
 #include "util/Gbk_codec.h"
 
@@ -122,6 +123,8 @@ void Report_Feed::Fill_Batch_Fields() {
     Set_Gbk(F::Batch_Core_Strength_Sd, cores.Strength_Sd);
     Set_Gbk(F::Batch_Core_Strength_Min, cores.Strength_Min);
     Set_Gbk(F::Batch_Core_Strength_E, cores.Strength_E);
+    if (Fields[F::Batch_Chart])
+        Set(F::Batch_Chart, Batch ? Report_Chart_Picture::Batch_Chart(*Batch) : QString());
 }
 
 void Report_Feed::Fill_Core_Fields(const R_Component& c, const std::string& mark) {
@@ -165,6 +168,9 @@ void Report_Feed::Fill_Component_Fields(const R_Component& c) {
     Set_Gbk(F::Pump, c.Pump_Text());
     Set_Gbk(F::Areas_Number, Result_Text::Count(c.Get_Areas_Number()));
     Fill_Core_Fields(c, mark);
+    // Drawn only for a template that shows it.
+    if (Fields[F::Area_Chart])
+        Set(F::Area_Chart, Report_Chart_Picture::Area_Chart(c, Stale && Stale(c)));
 }
 
 void Report_Feed::Fill_Area_Fields(const R_Component& c, unsigned index) {

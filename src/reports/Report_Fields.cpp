@@ -24,7 +24,7 @@ const QString& Field_Name(int index) {
         QStringLiteral("平均回弹值"),     QStringLiteral("修正后强度"),
     };
     // The batch's, for a component report while the batch box is ticked; then the core correction's.
-    static const std::array<QString, Count - Batch_Areas> batch_names = {
+    static const std::array<QString, Area_Chart - Batch_Areas> batch_names = {
         QStringLiteral("批测区数"),         QStringLiteral("批构件数"),
         QStringLiteral("批测区强度平均值"), QStringLiteral("批测区强度标准差"),
         QStringLiteral("批测区强度最小值"), QStringLiteral("批构件强度推定值"),
@@ -38,6 +38,12 @@ const QString& Field_Name(int index) {
         QStringLiteral("批芯样修正强度平均值"), QStringLiteral("批芯样修正强度标准差"),
         QStringLiteral("批芯样修正强度最小值"), QStringLiteral("批芯样修正强度推定值"),
     };
+    static const QString area_chart = QStringLiteral("测区强度图");
+    static const QString batch_chart = QStringLiteral("批测区强度图");
+    if (index == Area_Chart)
+        return area_chart;
+    if (index == Batch_Chart)
+        return batch_chart;
     if (index >= Batch_Areas)
         return batch_names[static_cast<std::size_t>(index - Batch_Areas)];
     return names[static_cast<std::size_t>(index)];

@@ -84,11 +84,13 @@ enum Index {
     Batch_Core_Strength_Sd,
     Batch_Core_Strength_Min,
     Batch_Core_Strength_E,
+    Area_Chart,  // a picture: the component's area strengths (Report_Chart_Picture)
+    Batch_Chart, // a picture: the batch histogram, while the batch box is ticked
     Count
 };
 
 static_assert(Strength_Corrected == 46, "the first 47 fields keep their order");
-static_assert(Count == 71);
+static_assert(Count == 73);
 
 // The template name of a field, e.g. "工程名称" for Project_Name.
 const QString& Field_Name(int index);

@@ -276,6 +276,36 @@ bool Report_Template::Parse(const QByteArray& utf8, QString* error) {
     return true;
 }
 
+bool Report_Template::Is_Picture_Field(const QString& name) {
+    return name == QStringLiteral("测区强度图") || name == QStringLiteral("批测区强度图");
+}
+
+namespace {
+
+bool Is_Png_Url(const QString& value) {
+    static const QString head = QStringLiteral("data:image/png;base64,");
+    if (!value.startsWith(head))
+        return false;
+    for (qsizetype i = head.size(); i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != '+' && c != '/' && c != '=')
+            return false;
+    }
+    return true;
+}
+
+// A field's value as the page shows it: text escaped; the picture field's image as an image.
+QString Field_Html(const QString& name, const QString& value) {
+    if (Report_Template::Is_Picture_Field(name) && Is_Png_Url(value))
+        return QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\">")
+            .arg(value)
+            .arg(Report_Template::Picture_Width)
+            .arg(Report_Template::Picture_Height);
+    return value.toHtmlEscaped();
+}
+
+} // namespace
+
 QString Report_Template::Fill(const QString& section_html, const Values& values) {
     const QString html = Resolve_Sections(section_html, values);
     QString out;
@@ -283,7 +313,7 @@ QString Report_Template::Fill(const QString& section_html, const Values& values)
     for (auto it = Field_Pattern().globalMatch(html); it.hasNext();) {
         auto m = it.next();
         out += html.mid(last, m.capturedStart() - last);
-        out += values.value(m.captured(1)).toHtmlEscaped();
+        out += Field_Html(m.captured(1), values.value(m.captured(1)));
         last = m.capturedEnd();
     }
     out += html.mid(last);

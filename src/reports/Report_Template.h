@@ -12,6 +12,9 @@ public:
     // Names that the page painter fills per page instead of the feed.
     static const QString Page_Number_Field; // "页码"
     static const QString Page_Count_Field;  // "总页数"
+    // The picture fields: their value, a PNG data URL, is shown as an image of this layout size.
+    static bool Is_Picture_Field(const QString& name); // "测区强度图", "批测区强度图"
+    static constexpr int Picture_Width = 640, Picture_Height = 250;
 
     // Bounds a template must keep: past them Qt's layout takes minutes, or its stack.
     static constexpr int Max_Line_Chars = 64 * 1024;
@@ -38,7 +41,7 @@ public:
     QString Compose_Footer(const Values& first, int page, int pages) const;
 
     // Drops the sections whose field is empty, then replaces every {{name}} by its value,
-    // HTML-escaped; unknown names give an empty text.
+    // HTML-escaped (the picture field's PNG data URL as an image); unknown names give an empty text.
     static QString Fill(const QString& html, const Values& values);
 
 private:

@@ -14,6 +14,7 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QApplication>
 
 #include <memory>
 
@@ -59,7 +60,8 @@ std::unique_ptr<QGuiApplication> Headless_Application() {
     static int argc = 1;
     static char name[] = "qx580-tool";
     static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
+    // A widget application: the report's charts are graphics items.
+    return std::make_unique<QApplication>(argc, argv);
 }
 
 } // namespace

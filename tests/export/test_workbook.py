@@ -75,7 +75,8 @@ class Evaluated_Project(Scratch):
             "工程信息": ["项目", "内容"],
             "构件汇总": ["序号", "构件名称", "检测日期", "生产日期", "强度等级", "泵送", "测区数", "碳化深度",
                      "碳化深度均值", "强度平均值", "强度标准差", "强度最小值", "强度推定值", "芯样强度修正",
-                     "测强曲线", "检测依据", "仪器型号", "仪器编号", "测试人员", "上岗证号", "备注", "选中"],
+                     "测强曲线", "检测依据", "仪器型号", "仪器编号", "测试人员", "上岗证号", "备注", "选中",
+                     "设计强度"],
             "测区明细": ["构件名称", "测区"] + ["R%d" % k for k in range(1, 17)] +
                     ["碳化深度", "弹击角度", "弹击面", "平均回弹值", "角度修正", "面修正", "泵送修正", "换算强度",
                      "修正后强度", "芯样修正强度"],
@@ -98,6 +99,17 @@ class Evaluated_Project(Scratch):
                     letter = openpyxl.utils.get_column_letter(c + 1)
                     self.assertGreaterEqual(ws.column_dimensions[letter].width,
                                             sum(2 if ord(ch) > 127 else 1 for ch in title), title)
+
+    def test_native_charts_of_estimates_and_area_strengths(self):
+        summary, areas = self.book["构件汇总"], self.book["测区明细"]
+        # The design strength column the chart compares with: C20 is the default grade.
+        self.assertEqual([r["设计强度"].value for r in self.summary()], [20, 20, 20])
+        [chart] = summary._charts
+        refs = [(s.cat.numRef or s.cat.strRef).f for s in chart.series], [s.val.numRef.f for s in chart.series]
+        self.assertEqual(refs, (["'构件汇总'!$B$2:$B$4"] * 2, ["'构件汇总'!$M$2:$M$4", "'构件汇总'!$W$2:$W$4"]))
+        # One line per evaluated component (板3 was never evaluated): its rows of 修正后强度.
+        [lines] = areas._charts
+        self.assertEqual([s.val.numRef.f for s in lines.series], ["'测区明细'!$AA$2:$AA$4", "'测区明细'!$AA$5:$AA$6"])
 
     def test_project_labels_are_the_project_dialogs(self):
         ui = ET.parse(os.path.join(SOURCE_DIR, "src/ui/dialogs/Project_Info_Form_Unit.ui"))
@@ -231,12 +243,12 @@ class Cores(Scratch):
     def test_component_rows_carry_the_correction_and_the_factor_its_decimals(self):
         ws = self.book["构件汇总"]
         titles = [c.value for c in ws[1]]
-        self.assertEqual(titles[22:], ["芯样数", "芯样修正量", "芯样修正后强度平均值", "芯样修正后强度标准差",
+        self.assertEqual(titles[22:], ["设计强度", "芯样数", "芯样修正量", "芯样修正后强度平均值", "芯样修正后强度标准差",
                                        "芯样修正后强度最小值", "芯样修正后强度推定值", "芯样修正说明"])
         beam, other = ws[2], ws[3]
-        self.assertEqual([beam[i].value for i in (22, 23, 26, 27)], [6, 1.5, 24.8, 24.8])
-        self.assertEqual(beam[28].value, "芯样修正量+1.5MPa（芯样6个）")
-        self.assertEqual([other[i].value for i in range(22, 29)], [None] * 7)
+        self.assertEqual([beam[i].value for i in (23, 24, 27, 28)], [6, 1.5, 24.8, 24.8])
+        self.assertEqual(beam[29].value, "芯样修正量+1.5MPa（芯样6个）")
+        self.assertEqual([other[i].value for i in range(23, 30)], [None] * 7)
         factor = other[titles.index("芯样强度修正")]
         self.assertEqual((factor.value, factor.number_format), (1.05, "0.00"))
 

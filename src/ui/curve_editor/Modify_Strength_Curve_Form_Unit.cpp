@@ -5,6 +5,9 @@
 #include "curves/Curve_table_text.h"
 #include "curves/Strength_curve2.h"
 #include "ui/curve_editor/Curve_Grid_Delegate.h"
+#if QX580_CHARTS
+#include "ui/curve_editor/Curve_plot.h"
+#endif
 #include "prompts/Gbk_qt.h"
 #include "ui/curve_editor/Strength_Curve_Auto_Linear_Fill_Form_Unit.h"
 #include "ui/curve_editor/Strength_Curve_Config_Form_Unit.h"
@@ -14,6 +17,8 @@
 
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
+#include <QSplitter>
 #include <QLineEdit>
 #include <QMenu>
 #include <QShowEvent>
@@ -77,6 +82,7 @@ TModify_Strength_Curve_Form::TModify_Strength_Curve_Form(QWidget* parent, TStren
             addAction(action);
     }
     Setup_Grid();
+    Setup_Plot();
     Build_Grid_Menu();
     Connect_Actions();
     Mark_Clean();
@@ -163,6 +169,51 @@ void TModify_Strength_Curve_Form::Setup_Grid() {
     Curve_Grid->setRowCount(4);
 }
 
+void TModify_Strength_Curve_Form::Setup_Plot() {
+#if QX580_CHARTS
+    // The plot under the grid, in a splitter so either can be given the room.
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setObjectName(QStringLiteral("Curve_Splitter"));
+    splitter->setChildrenCollapsible(false);
+    Main_Layout->insertWidget(Main_Layout->indexOf(Curve_Grid), splitter, 1);
+    splitter->addWidget(Curve_Grid);
+    Plot = new Curve_Plot(splitter);
+    Plot->setMinimumHeight(160);
+    splitter->addWidget(Plot);
+    splitter->setSizes({320, 220});
+#endif
+    Fault_Lbl = new QLabel(Status_Bar);
+    Fault_Lbl->setObjectName(QStringLiteral("Fault_Lbl"));
+    Fault_Lbl->setStyleSheet(QStringLiteral("color: #c00000;"));
+    Fault_Lbl->hide();
+    Status_Bar->addPermanentWidget(Fault_Lbl);
+}
+
+void TModify_Strength_Curve_Form::Refresh_Plot() {
+    Strength_Curve2& curve = Curve();
+    const bool strength = Shown_Table == &curve.Strength_Table;
+    // The order rule belongs to the strength table; the correction tables have none.
+    std::vector<Table_Cell> faults = strength && Shown_Table ? Monotony_Faults(*Shown_Table) : std::vector<Table_Cell>{};
+    for (const Table_Cell& cell : Faults)
+        if (QTableWidgetItem* item = Curve_Grid->item(cell.Row, cell.Column))
+            item->setBackground(QBrush());
+    Faults = std::move(faults);
+    static const QColor fault_fill(0xff, 0xc4, 0xc4);
+    for (const Table_Cell& cell : Faults)
+        if (QTableWidgetItem* item = Curve_Grid->item(cell.Row, cell.Column))
+            item->setBackground(fault_fill);
+    Fault_Lbl->setText(QStringLiteral("发现%1处数值不单调").arg(Faults.size()));
+    Fault_Lbl->setVisible(!Faults.empty());
+#if QX580_CHARTS
+    const Curve_Plot::Kind kind = strength                           ? Curve_Plot::Kind::Strength
+                                  : Shown_Table == &curve.Angle_Table ? Curve_Plot::Kind::Angle
+                                  : Shown_Table == &curve.Side_Table  ? Curve_Plot::Kind::Side
+                                                                      : Curve_Plot::Kind::Pump;
+    Plot->Show_Table(Shown_Table, kind, Faults);
+    Plot->Mark_Cell(Cur_Row, Cur_Cow);
+#endif
+}
+
 void TModify_Strength_Curve_Form::Build_Grid_Menu() {
     Grid_Menu->addAction(Insert_New_Row_Act);
     Grid_Menu->addAction(Remove_Row_Act);
@@ -207,6 +258,7 @@ void TModify_Strength_Curve_Form::Connect_Actions() {
         if (Editor_R == row + 1 && Editor_C == column + 1)
             Editor_C = Editor_R = -1;
         Show_Cell(row, column);
+        Refresh_Plot();
     });
 }
 
@@ -268,6 +320,7 @@ void TModify_Strength_Curve_Form::Redraw() {
     bool has_cells = table.Row_Count > 0 && table.Column_Count > 0;
     Import_Table_Act->setEnabled(has_cells);
     Export_Table_Act->setEnabled(has_cells);
+    Refresh_Plot();
 }
 
 QString TModify_Strength_Curve_Form::Cell_Text(int C, int R) const {
@@ -324,6 +377,10 @@ void TModify_Strength_Curve_Form::Curve_GridSelectCell(int C, int R) {
     Cur_Row = R - 1;
     Cur_Cow = C - 1;
     Status_Bar->showMessage(QStringLiteral("行:%1    列:%2").arg(R).arg(C));
+#if QX580_CHARTS
+    if (Plot)
+        Plot->Mark_Cell(Cur_Row, Cur_Cow);
+#endif
 }
 
 // ---- typing ----

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "curves/Curve_monotony.h"
 #include "ui_Modify_Strength_Curve_Form_Unit.h"
 
 #include <QDialog>
@@ -9,7 +10,9 @@
 
 #include <string>
 
+class QLabel;
 class QMenu;
+class Curve_Plot;
 class S_Table;
 class Strength_Curve2;
 class TStrength_Curve_Config_Form;
@@ -68,6 +71,12 @@ public:
     S_Table* Shown_Table = nullptr;
     int Cur_Row = 0;
     int Cur_Cow = 0;
+    // The plot of the shown table and the cells that break its order (Curve_plot.*), drawn again
+    // when the table is drawn and when an edit ends, not at each key.
+    Curve_Plot* Plot = nullptr;
+    QLabel* Fault_Lbl = nullptr;
+    std::vector<Table_Cell> Faults;
+    void Refresh_Plot();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -77,6 +86,7 @@ private:
     void Mark_Clean();
     void Connect_Actions();
     void Setup_Grid();
+    void Setup_Plot();
     void Build_Grid_Menu();
     void Enable_File_Commands();
     bool Inside(int row, int column) const;

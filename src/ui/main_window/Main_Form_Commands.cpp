@@ -59,6 +59,10 @@ void TMain_Form::Use_Engine() {
         figures.Components = result.Components;
         figures.Curve_Files = result.Curve_Files;
         figures.Cores = Core_Correction::Texts_Of(result.Cores, true);
+        figures.Area_Strengths = result.Area_Strengths;
+        figures.Component_Estimates = result.Component_Estimates;
+        figures.E_Value = result.Strength_E;
+        figures.Avg_Value = result.Strength_Avg;
         return figures;
     };
 }
@@ -258,6 +262,7 @@ void TMain_Form::Group_Caculate_BtnClick() {
         Show_Batch_Cores(Core_Correction::Texts());
         Shown_Batch.reset();
         Freshness->Batch_Cleared();
+        Show_Batch_Chart(nullptr);
         Show_Stale();
         return;
     }
@@ -297,5 +302,6 @@ void TMain_Form::Group_Caculate_BtnClick() {
     Shown_Batch->Checks = figures.Warnings;
     Shown_Batch->Cores = figures.Cores;
     Freshness->Batch_Ran(*Project_);
+    Show_Batch_Chart(&figures);
     Show_Stale();
 }

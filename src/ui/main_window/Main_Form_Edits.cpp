@@ -308,6 +308,7 @@ void TMain_Form::Show_Stale() {
         Show_Field_Stale(field, batch_stale);
     Show_Field_Stale(ui->Group_Strength_Grade_Cb, batch_stale);
     Show_Cores_Stale(stale, batch_stale);
+    Show_Charts_Stale(stale, batch_stale);
 }
 
 // ---- recent projects ----

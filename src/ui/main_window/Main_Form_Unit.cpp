@@ -68,6 +68,7 @@ TMain_Form::TMain_Form(QWidget* parent)
     Set_Icons();
     Set_Up_Component_List();
     Build_Grid();
+    Set_Up_Area_Chart();
     Connect_Actions();
     Connect_Panel();
     Use_Engine();

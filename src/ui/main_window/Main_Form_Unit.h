@@ -16,6 +16,8 @@
 #include <vector>
 
 class QComboBox;
+class QSplitter;
+class Area_Chart_Panel;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -48,6 +50,9 @@ struct Batch_Figures {
     std::size_t Components = 0; // ticked components that brought areas
     std::vector<std::string> Curve_Files; // GBK, each curve the batch used, in project order
     Core_Correction::Texts Cores;         // the correction by the ticked components' cores, nudged
+    std::vector<float> Area_Strengths;      // the pooled areas' strengths, for the histogram
+    std::vector<float> Component_Estimates; // the ticked components' own estimates
+    float E_Value = 0, Avg_Value = 0;      // the batch's 推定值 and mean as numbers
 };
 
 // The main window: one project for the whole run, shown in the component panel, the component
@@ -106,6 +111,13 @@ public:
     QComboBox* Angle_Selector = nullptr;
     QComboBox* Side_Selector = nullptr;
     Areas_Grid_Delegate* Grid_Delegate = nullptr;
+    // The selected component's area strengths under the grid (Main_Form_Chart.cpp).
+    Area_Chart_Panel* Area_Chart = nullptr;
+    QSplitter* Chart_Splitter = nullptr;
+    void Show_Area_Chart();
+    void Show_Batch_Chart(const Batch_Figures* figures); // null: cleared
+    void Show_Charts_Stale(bool component, bool batch);
+    void Save_Chart_Layout();
     QLabel* Batch_Warning_Lbl = nullptr; // status strip: the batch checks, red
     QLabel* Range_Warning_Lbl = nullptr; // panel: areas outside what the curve converts
     QLabel* Gbk_Note_Lbl = nullptr;      // status strip: an entry refused, GBK cannot hold it
@@ -215,6 +227,7 @@ private:
     void Connect_Panel();
     void Set_Icons();
     void Build_Grid();
+    void Set_Up_Area_Chart();
     QComboBox* Make_Selector(const std::string& (*label)(unsigned), int count);
 
     // Save; true when the project was written, `attempted` when writing was tried.

@@ -160,6 +160,7 @@ void TMain_Form::Show_Component() {
     Side_Selector->hide();
     Cur_Area_Index = -1;
     Show_Areas(*c);
+    Show_Area_Chart();
     Take_Edit_Baseline();
     Show_Stale();
     for (const QString& error : date_errors)
@@ -215,6 +216,7 @@ void TMain_Form::Blank_Views() {
     for (int column = 1; column < ui->Areas_Grid->columnCount(); ++column)
         if (auto* item = ui->Areas_Grid->item(0, column))
             item->setText(QString());
+    Show_Area_Chart();
 }
 
 R_Component* TMain_Form::Editable_Component() const {

@@ -143,6 +143,16 @@ int main(int argc, char** argv) {
         QString::fromStdU16String((Config().Curve_Dir() / u8"统一2011.CUR").u16string())};
     editor->Open_Strength_Curve_ActExecute();
     Save_Widget(editor, "curve-editor.png");
+    // A mistyped value (3.4 for 34.x): starred in the plot, coloured in the grid, counted below.
+    editor->Curve_Grid->setCurrentCell(70, 4);
+    editor->Curve_Grid->editItem(editor->Curve_Grid->item(70, 4));
+    Settle();
+    if (QLineEdit* cell = editor->Cell_Editor()) {
+        QTest::keyClicks(cell, QStringLiteral("3.4"));
+        QTest::keyClick(cell, Qt::Key_Return);
+    }
+    Settle(300);
+    Save_Widget(editor, "curve-faults.png");
     TStrength_Curve_Config_Form* config = windows.Strength_Curve_Config_Form();
     config->Show_Settings();
     config->move(120, 80);

@@ -283,7 +283,7 @@ void Test_Main_Form_Export::stale_results_are_asked_about_and_marked() {
     QVERIFY(!f.Form->Is_Stale(c));
     QCOMPARE(c.Area(0).Rebounds[0], uint8_t(40));
     rows = Read_Workbook(file)["构件汇总"].toArray();
-    QCOMPARE(rows[0].toArray().last().toString(), QStringLiteral("选中"));
+    QCOMPARE(rows[0].toArray().last().toString(), QStringLiteral("设计强度"));
     f.Prompts.Shown.clear();
     f.Form->Print_ActExecute();
     QCOMPARE(printed, 3);

@@ -171,12 +171,21 @@ private slots:
     void Batch_Block_Only_With_The_Batch();
 };
 
+// The bundled area report: a component's areas, then its chart on a page of its own (a build
+// without charts, not for shipping, leaves the chart out).
+#if QX580_CHARTS
+constexpr int Area_Report_Pages = 2;
+#else
+constexpr int Area_Report_Pages = 1;
+#endif
+
 // The demo project as the README shows it (QX580_KEEP_PDF=folder keeps the two PDFs).
 void Report_Pdf_Test::Demo_Project_Reports() {
     Fixture f;
     QCOMPARE(f.Render("demo-component.pdf").size(), 1);
     f.config.Default_Print_Template = 1;
-    QCOMPARE(f.Render("demo-area.pdf").size(), 3);
+    // Each component's table, then its area-strength chart on a page of its own.
+    QCOMPARE(f.Render("demo-area.pdf").size(), 3 * Area_Report_Pages);
     QVERIFY(f.messages.isEmpty());
 }
 
@@ -213,7 +222,7 @@ void Report_Pdf_Test::Bundled_Area_Reports() {
     first->Area(1).Strength_Corrected = 61.0f;
     QStringList pages = f.Render("area.pdf");
     QVERIFY(f.messages.isEmpty());
-    QCOMPARE(pages.size(), 3); // one page per component
+    QCOMPARE(pages.size(), 3 * Area_Report_Pages); // per component: its areas, then its chart
     QVERIFY(pages[0].contains(QStringLiteral("构件名称3F-KZ1框架柱强度等级C30")));
     QVERIFY(pages[0].contains(QStringLiteral("泵送是")));
     QVERIFY(pages[0].contains(QStringLiteral("35.21.8432.032.2"))); // mean, deviation, minimum, estimate
@@ -221,10 +230,15 @@ void Report_Pdf_Test::Bundled_Area_Reports() {
              qPrintable(pages[0]));
     QVERIFY(pages[0].contains(QStringLiteral("1.00侧面39.0>60.0")));
     QCOMPARE(pages[0].count(QStringLiteral("侧面")), 10);
-    QVERIFY(pages[1].contains(QStringLiteral("构件名称3F-KL2框架梁")));
-    QCOMPARE(pages[1].count(QStringLiteral("侧面")), 5);
-    QVERIFY(pages[2].contains(QStringLiteral("构件名称4F-B1楼板")));
-    QVERIFY(pages[2].contains(QStringLiteral("第1页共1页")));
+    const int second = Area_Report_Pages, third = 2 * Area_Report_Pages;
+    if (Area_Report_Pages == 2) {
+        QVERIFY(!pages[1].contains(QStringLiteral("侧面")));
+        QVERIFY(pages[1].contains(QStringLiteral("第2页共2页")));
+    }
+    QVERIFY(pages[second].contains(QStringLiteral("构件名称3F-KL2框架梁")));
+    QCOMPARE(pages[second].count(QStringLiteral("侧面")), 5);
+    QVERIFY(pages[third].contains(QStringLiteral("构件名称4F-B1楼板")));
+    QVERIFY(pages[third].contains(QStringLiteral("第1页共%1页").arg(Area_Report_Pages)));
 }
 
 void Report_Pdf_Test::Long_Area_Report_Repeats_Its_Table_Head() {
