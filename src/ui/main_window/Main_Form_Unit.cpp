@@ -15,6 +15,7 @@
 #include "ui/main_window/Areas_grid_view.h"
 #include "ui/main_window/Edit_history.h"
 #include "ui/main_window/Recent_projects_menu.h"
+#include "ui/main_window/Recovery_copy.h"
 #include "ui/main_window/Result_freshness.h"
 #include "ui_Main_Form_Unit.h"
 #include "util/S_trace.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QShowEvent>
 #include <QStyle>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <filesystem>
@@ -79,9 +81,13 @@ TMain_Form::TMain_Form(QWidget* parent)
     if (!not_taken.isEmpty())
         ui->sStatusBar1->showMessage(not_taken.join(QStringLiteral("；")));
     Set_Up_Daily_Use();
+    Set_Up_Project_File();
 }
 
-TMain_Form::~TMain_Form() = default;
+TMain_Form::~TMain_Form() {
+    // The stack goes with the window's children and clears itself: nothing here listens by then.
+    QObject::disconnect(History->Stack(), nullptr, this, nullptr);
+}
 
 void TMain_Form::Add_Table_Notice() {
     // Every evaluation with the national curve relies on the built-in conversion table.
@@ -243,20 +249,26 @@ void TMain_Form::showEvent(QShowEvent* event) {
     Fill_Curve_List();
     if (Report_Setting_Init_Hook)
         Report_Setting_Init_Hook();
+    // Before anything is opened into the project: the copy is the work of the last run.
+    Offer_Recovery();
 }
 
 void TMain_Form::closeEvent(QCloseEvent* event) {
     if (!Closing) {
-        auto answer = Ui_Prompts::Get().Question(QStringLiteral("提示"),
-                                                 QStringLiteral("退出前是否保存当前工程？"), false);
-        // Dismissing the question, or a save that failed or was cancelled, keeps the window open
-        // with the project.
-        if (answer == Ui_Prompts::Answer::Cancel ||
-            (answer == Ui_Prompts::Answer::Yes && !Saved_Before_Dropping())) {
-            event->ignore();
-            return;
+        // Asked only when there is something not on disk; 取消 (or Esc), or a save that failed or
+        // was cancelled, keeps the window open with the project.
+        if (Has_Unsaved_Changes()) {
+            auto answer = Ui_Prompts::Get().Question(QStringLiteral("提示"),
+                                                     QStringLiteral("退出前是否保存当前工程？"), true);
+            if (answer == Ui_Prompts::Answer::Cancel ||
+                (answer == Ui_Prompts::Answer::Yes && !Saved_Before_Dropping())) {
+                event->ignore();
+                return;
+            }
         }
         Closing = true;
+        // A clean exit: what was not saved was declined, so no copy waits for the next start.
+        Recovery_->Discard();
     }
     event->accept();
 }

@@ -75,7 +75,7 @@ private slots:
 void Test_Main_Form::window_layout_and_actions() {
     Window_Fixture f;
     TMain_Form* w = f.Form;
-    QCOMPARE(w->windowTitle(), QStringLiteral("QX580 数显回弹仪"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("未命名工程 — QX580 数显回弹仪分析程序"));
     QCOMPARE(w->ui->Component_List->width() > 0, true);
     QCOMPARE(w->ui->sStatusBar1->height(), 57);
     QCOMPARE(w->ui->Bat_Hint_Lbl->text(), QStringLiteral("1-1"));
@@ -85,7 +85,7 @@ void Test_Main_Form::window_layout_and_actions() {
     QVERIFY(w->ui->Areas_Grid->columnWidth(15) >= 33);
     QCOMPARE(w->ui->Caculate_Act->text(), QStringLiteral("计算构件(&U)"));
     QCOMPARE(w->ui->Import_Data_From_Dev_Act->toolTip(), QStringLiteral("导入数据"));
-    QVERIFY(!w->ui->Saveas_Act->isEnabled());
+    QVERIFY(w->ui->Saveas_Act->isEnabled());
     QVERIFY(!w->ui->Permission_Act->isVisible() && !w->ui->Permission_Act->isEnabled());
     QVERIFY(!w->ui->Load_Curve_Act->isVisible());
     QVERIFY(!w->ui->Export_Menu->menuAction()->isVisible());
