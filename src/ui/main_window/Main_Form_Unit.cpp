@@ -3,6 +3,7 @@
 #include "config/Recent_projects.h"
 #include "config/Rebound_tester_config.h"
 #include "curves/Builtin_tables.h"
+#include "evaluation/Curve_range.h"
 #include "model/Labels.h"
 #include "prompts/Gbk_qt.h"
 #include "prompts/Ui_Prompts.h"
@@ -82,6 +83,8 @@ TMain_Form::TMain_Form(QWidget* parent)
         ui->sStatusBar1->showMessage(not_taken.join(QStringLiteral("；")));
     Set_Up_Daily_Use();
     Set_Up_Project_File();
+    // The strip counts the ticked components from the start, not a placeholder.
+    Update_Bat_Hint();
 }
 
 TMain_Form::~TMain_Form() {
@@ -94,7 +97,11 @@ void TMain_Form::Add_Table_Notice() {
     const std::string notice = Builtin_Strength_Table_Notice();
     if (notice.empty())
         return;
-    auto* label = new QLabel(Qt_From_Gbk(notice), ui->sStatusBar1);
+    // The standard's number is one word: the line may wrap, but not inside it.
+    QString text = Qt_From_Gbk(notice).toHtmlEscaped();
+    text.replace(QStringLiteral("JGJ/T23-2011"), QStringLiteral("<span style=\"white-space:nowrap\">JGJ/T23-2011</span>"));
+    auto* label = new QLabel(text, ui->sStatusBar1);
+    label->setTextFormat(Qt::RichText);
     label->setObjectName(QStringLiteral("Table_Notice_Lbl"));
     label->setWordWrap(true);
     label->setMaximumWidth(520);
@@ -119,6 +126,12 @@ void TMain_Form::Add_Warning_Labels() {
     ui->Status_Layout->addItem(ui->Status_Spacer, 0, 7, 2, 1);
     // Beside the component's results, before the panel's spacer.
     Range_Warning_Lbl = make(ui->Component_Panel, "Range_Warning_Lbl");
+    // Its room is kept while it is hidden: the panel's fields stay where they are when it shows.
+    QSizePolicy keep = Range_Warning_Lbl->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    Range_Warning_Lbl->setSizePolicy(keep);
+    Range_Warning_Lbl->setMinimumWidth(
+        Range_Warning_Lbl->fontMetrics().horizontalAdvance(Qt_From_Gbk(Curve_Range::Warning_Text())) + 8);
     ui->Component_Panel_Layout->removeItem(ui->Panel_Spacer);
     ui->Component_Panel_Layout->addWidget(Range_Warning_Lbl, 1, 10, 2, 1);
     ui->Component_Panel_Layout->addItem(ui->Panel_Spacer, 0, 11, 4, 1);
