@@ -61,7 +61,7 @@ TMain_Form::Evaluation_Run TMain_Form::Evaluate_Components(const std::vector<int
     if (!changed.empty()) {
         Undo_Stack->beginMacro(text);
         for (const Edit_History::Before& b : changed)
-            History->Record(b, *Project_->Get_Component(b.Position), text);
+            History->Record(b, *Project_->Get_Component(b.Position), text, true);
         Undo_Stack->endMacro();
     }
     if (run.Evaluated > 0)

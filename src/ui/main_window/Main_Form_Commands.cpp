@@ -264,7 +264,7 @@ void TMain_Form::Caculate_ActExecute() {
         return;
     }
     Mark_Evaluated(*component);
-    History->Record(before, *component, QStringLiteral("计算构件"));
+    History->Record(before, *component, QStringLiteral("计算构件"), true);
     Component_Changed(position);
     Select_Component(position);
 }

@@ -97,11 +97,10 @@ void TMain_Form::Add_Table_Notice() {
     const std::string notice = Builtin_Strength_Table_Notice();
     if (notice.empty())
         return;
-    // The standard's number is one word: the line may wrap, but not inside it.
-    QString text = Qt_From_Gbk(notice).toHtmlEscaped();
-    text.replace(QStringLiteral("JGJ/T23-2011"), QStringLiteral("<span style=\"white-space:nowrap\">JGJ/T23-2011</span>"));
+    // The standard's number is one word: the line may wrap, but not inside it (word joiners).
+    QString text = Qt_From_Gbk(notice);
+    text.replace(QStringLiteral("JGJ/T23-2011"), QStringLiteral("JGJ/\u2060T23-\u20602011"));
     auto* label = new QLabel(text, ui->sStatusBar1);
-    label->setTextFormat(Qt::RichText);
     label->setObjectName(QStringLiteral("Table_Notice_Lbl"));
     label->setWordWrap(true);
     label->setMaximumWidth(520);

@@ -344,6 +344,9 @@ void Test_Commands_Evaluation::calculate_all_equals_calculating_each() {
     QCOMPARE(f.Form->Undo_Stack->count(), steps + 2);
     QCOMPARE(f.Form->Undo_Stack->undoText(), QStringLiteral("计算全部构件"));
     QVERIFY(!f.Form->Is_Stale(*f.Form->Project().Get_Component(set)));
+    // The depth mode "全0.0mm" fills depths in as it evaluates: the results are current all the same.
+    QVERIFY(!f.Form->Is_Stale(*f.Form->Project().Get_Component(set + 1)));
+    QVERIFY(!f.Form->Is_Stale(*f.Form->Project().Get_Component(1)));
     // The shown component shows its new results.
     QCOMPARE(f.Form->Cur_Component_Position(), set);
     QCOMPARE(f.Form->ui->Strength_Avg->toolTip(), QString());
