@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QUndoStack>
 
+#include <vector>
+
 namespace {
 
 const QString App_Title = QStringLiteral("QX580 数显回弹仪分析程序");
@@ -95,9 +97,18 @@ void TMain_Form::Update_Title() {
 }
 
 bool TMain_Form::Write_Recovery_Copy(const std::filesystem::path& file) {
+    // The copy carries the details as their dialog shows them, but the project takes them over
+    // only where it always does (save, print): the copy must not change what the window holds.
+    std::vector<S_String> kept;
+    for (S_String Rebound_Project::*text : Detail_Texts)
+        kept.push_back((*Project_).*text);
+    const int32_t kept_type = Project_->Architecture_Type;
     Store_Project_Info();
-    // A project without components is written as the file would be: nothing to recover is lost.
-    return Project_->Save(file);
+    const bool written = Project_->Save(file);
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        (*Project_).*Detail_Texts[i] = kept[i];
+    Project_->Architecture_Type = kept_type;
+    return written;
 }
 
 void TMain_Form::Offer_Recovery() {

@@ -172,12 +172,16 @@ void Test_Project_File::recovery_copy_follows_unsaved_changes() {
     const fs::path own = Write_Project(f.Home / "demo.prj", {"A"});
     QVERIFY(f.Form->Open_Project_File(Q_Path(own)));
     QVERIFY(!copy.Pending() && !copy.Exists());
+    f.Windows->Project_Info_Form()->ui->Project_Name->setText(QStringLiteral("对话框中的名称"));
     QTest::keyClicks(f.Form->ui->Component_Name, "x");
     QTRY_VERIFY(copy.Exists());
-    // The normal project format, with the project's file name beside it.
+    // The normal project format, with the project's file name beside it; the details as their
+    // dialog shows them, while the project itself has not taken them over.
     Rebound_Project back;
     QVERIFY(back.Load(copy.File()));
     QCOMPARE(back.Get_Component(0)->Name.str(), std::string("Ax"));
+    QCOMPARE(back.Project_Name.str(), Gbk("对话框中的名称"));
+    QCOMPARE(f.Form->Project().Project_Name.str(), std::string("P"));
     QCOMPARE(copy.Original_Name(), Q_Path(own));
     // The next change waits for the interval; undone to the clean point, the copy goes.
     QTest::keyClicks(f.Form->ui->Component_Name, "y");
