@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <clocale>
+
 namespace {
 
 // The file dialog's type column: Qt's Chinese catalogue lacks these, so "Folder" stood in a
@@ -55,6 +57,37 @@ bool Install(QCoreApplication& app) {
     }
     delete translator;
     return false;
+}
+
+namespace {
+bool Dates_Set = false;
+}
+
+void Prefer_Chinese_Dates() {
+#ifndef _WIN32
+    // LC_ALL rules every category: a user who set it chose, and is left alone.
+    if (!qEnvironmentVariableIsEmpty("LC_ALL"))
+        return;
+    const QByteArray time = qEnvironmentVariableIsEmpty("LC_TIME") ? qgetenv("LANG") : qgetenv("LC_TIME");
+    if (time.startsWith("zh"))
+        return;
+    qputenv("LC_TIME", "zh_CN.UTF-8");
+    Dates_Set = true;
+#endif
+}
+
+void Keep_C_Library_Locale() {
+#ifndef _WIN32
+    // The application sets the C library's locale from the environment as a whole; where the
+    // system lacks the Chinese time locale that fails, so every other category is set alone.
+    if (!Dates_Set)
+        return;
+    const char* time = std::setlocale(LC_TIME, nullptr);
+    if (time && QByteArray(time).startsWith("zh"))
+        return;
+    for (int category : {LC_CTYPE, LC_COLLATE, LC_MESSAGES, LC_MONETARY})
+        std::setlocale(category, "");
+#endif
 }
 
 } // namespace Qt_Translations
