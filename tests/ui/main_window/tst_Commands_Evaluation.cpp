@@ -275,7 +275,16 @@ void Test_Commands_Evaluation::calculate_flags_areas_outside_the_curve() {
     list->Select_Row(0);
     QLabel* warning = f.Form->Range_Warning_Lbl;
     QVERIFY2(warning->isHidden(), "nothing evaluated yet");
+    // The warning's room is kept while it is hidden: the panel does not move when it shows.
+    QList<QRect> panel;
+    for (QWidget* field : f.Form->ui->Component_Panel->findChildren<QLineEdit*>())
+        panel << field->geometry();
     f.Form->Caculate_ActExecute();
+    QCoreApplication::processEvents();
+    QList<QRect> panel_after;
+    for (QWidget* field : f.Form->ui->Component_Panel->findChildren<QLineEdit*>())
+        panel_after << field->geometry();
+    QCOMPARE(panel_after, panel);
     QVERIFY2(f.Prompts.Shown.isEmpty(), qPrintable(f.Prompts.Shown.join('|')));
     QVERIFY(!warning->isHidden());
     QCOMPARE(warning->text(), QStringLiteral("有测区回弹值超出测强曲线范围"));
