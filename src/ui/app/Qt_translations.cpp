@@ -22,7 +22,7 @@ public:
         static const struct {
             const char* source;
             const char* text;
-        } texts[] = {{"Folder", "文件夹"}, {"File", "文件"},         {"%1 File", "%1 文件"},
+        } texts[] = {{"Folder", "文件夹"}, {"File Folder", "文件夹"}, {"File", "文件"}, {"%1 File", "%1 文件"},
                      {"Drive", "驱动器"},  {"Shortcut", "快捷方式"}, {"Unknown", "未知"}};
         for (const auto& t : texts)
             if (qstrcmp(source, t.source) == 0)
