@@ -10,12 +10,20 @@
 namespace fs = std::filesystem;
 
 Recovery_Copy::Recovery_Copy(fs::path setting_dir, std::function<bool(const fs::path&)> write, QObject* parent)
-    : QObject(parent), Dir(std::move(setting_dir)), Write(std::move(write)) {
+    : QObject(parent), Dir(std::move(setting_dir)), Write(std::move(write)),
+      Lock(QString::fromStdU16String((Dir / "Recovery.lock").u16string())) {
+    // Only a lock whose program is gone is stale, however old it is.
+    Lock.setStaleLockTime(0);
+    std::error_code ec;
+    fs::create_directories(Dir, ec);
+    Lock.tryLock(0);
     Timer.setSingleShot(true);
     connect(&Timer, &QTimer::timeout, this, &Recovery_Copy::Write_Now);
 }
 
 void Recovery_Copy::Changed(const QString& project_file) {
+    if (!Owned())
+        return;
     Project_File = project_file;
     if (!Since_First_Change.isValid())
         Since_First_Change.start();
@@ -47,6 +55,8 @@ void Recovery_Copy::Write_Now() {
 
 void Recovery_Copy::Discard() {
     Timer.stop();
+    if (!Owned())
+        return;
     Since_First_Change.invalidate();
     std::error_code ec;
     fs::remove(File(), ec);
@@ -54,6 +64,8 @@ void Recovery_Copy::Discard() {
 }
 
 bool Recovery_Copy::Exists() const {
+    if (!Owned())
+        return false;
     std::error_code ec;
     return fs::is_regular_file(File(), ec);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -10,7 +11,9 @@
 
 // The recovery copy of a project with unsaved changes: written a few seconds after the last
 // change and at most once a minute, removed when the project is saved or the program ends
-// cleanly. Beside the copy a small file keeps the name of the project's own file.
+// cleanly. Beside the copy a small file keeps the name of the project's own file. One run at a time
+// owns the copy (a lock beside it, given up by a run that ends or dies): a second program started
+// in the same home neither offers nor overwrites the first one's copy.
 class Recovery_Copy : public QObject {
     Q_OBJECT
 public:
@@ -23,8 +26,9 @@ public:
     // Nothing unsaved any more (saved, undone to the clean point, a clean exit): the copy goes.
     void Discard();
 
-    // The copy a run that did not end left, if any.
+    // The copy a run that did not end left, if any (none while another run owns it).
     bool Exists() const;
+    bool Owned() const { return Lock.isLocked(); }
     std::filesystem::path File() const { return Dir / "Recovery.prj"; }
     std::filesystem::path Name_File() const { return Dir / "Recovery.name"; }
     // The project file name kept beside the copy (empty when none).
@@ -49,4 +53,5 @@ private:
     QElapsedTimer Since_Write;
     QElapsedTimer Since_First_Change;
     QString Project_File;
+    QLockFile Lock;
 };

@@ -52,6 +52,7 @@ private slots:
     void recovery_after_a_crash_data();
     void recovery_after_a_crash();
     void recovery_after_sigkill_of_the_program();
+    void a_second_run_leaves_the_first_ones_copy_alone();
 };
 
 void Test_Project_File::ctrl_s_writes_the_own_file_as_save_as_would() {
@@ -283,6 +284,28 @@ void Test_Project_File::recovery_after_sigkill_of_the_program() {
 #else
     QSKIP("needs the program and SIGKILL");
 #endif
+}
+
+void Test_Project_File::a_second_run_leaves_the_first_ones_copy_alone() {
+    Window_Fixture f;
+    f.Form->Recovery().Delay_Ms = 0;
+    QTest::keyClicks(f.Form->ui->Component_Name, "x");
+    f.Form->ui->Create_Component_Act->trigger();
+    QTRY_VERIFY(f.Form->Recovery().Exists());
+    const std::string bytes = Bytes_Of(f.Form->Recovery().File());
+    // Another program in the same home: no question about a copy that is not abandoned, and its
+    // own changes do not overwrite it.
+    Recovery_Copy second(f.Home / "Setting", [](const fs::path& file) {
+        std::ofstream(file, std::ios::binary) << "second";
+        return true;
+    });
+    second.Delay_Ms = 0;
+    QVERIFY(!second.Owned());
+    QVERIFY(!second.Exists());
+    second.Changed(QString());
+    QVERIFY(!second.Pending());
+    second.Discard();
+    QCOMPARE(Bytes_Of(f.Form->Recovery().File()), bytes);
 }
 
 QTEST_MAIN(Test_Project_File)
