@@ -18,12 +18,18 @@ win_jobs=$(nproc)
 # the cross build runs.
 win_qt_version() { dpkg-query -W -f='${source:Version}' qt6-base-dev-tools; }
 win_qt_prefix() { echo "$win_cache/qt-$(win_qt_version | sed 's/[^A-Za-z0-9.+-]/_/g')"; }
+# Built with scripts/windows/xlsxwriter-wide-paths.patch (its Windows file opening), so it has a
+# folder of its own beside the unpatched build.
 win_xlsxwriter_prefix() {
-  echo "$win_cache/xlsxwriter-$(dpkg-query -W -f='${source:Version}' libxlsxwriter-dev | sed 's/[^A-Za-z0-9.+-]/_/g')"
+  echo "$win_cache/xlsxwriter-$(dpkg-query -W -f='${source:Version}' libxlsxwriter-dev | sed 's/[^A-Za-z0-9.+-]/_/g')-widepaths"
 }
 win_gtest_prefix() {
   echo "$win_cache/googletest-$(dpkg-query -W -f='${Version}' googletest | sed 's/[^A-Za-z0-9.+-]/_/g')"
 }
+
+# The font packages scripts/setup installs: the faces the Windows tests are given, whatever else
+# the machine has.
+win_test_font_packages() { echo fonts-dejavu-core fonts-liberation2 fonts-noto-cjk; }
 
 # The MinGW runtime DLLs a program built with the -posix compilers needs, and their folders.
 win_runtime_dlls() {

@@ -12,9 +12,18 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <deque>
 #include <string_view>
 #include <unordered_map>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 const char* const Workbook_Info_Sheet = "工程信息";
 const char* const Workbook_Summary_Sheet = "构件汇总";
@@ -386,7 +395,49 @@ lxw_format* Make_Format(lxw_workbook* book, const char* number_format, bool bold
     return format;
 }
 
+// libxlsxwriter prints its own "[ERROR] ..." lines to standard error; our callers say what
+// failed in the user's words, so its lines go to the null device while it works.
+class Quiet_Stderr {
+public:
+    Quiet_Stderr() {
+        std::fflush(stderr);
+#ifdef _WIN32
+        const int null_fd = _open("NUL", _O_WRONLY);
+        Saved_ = null_fd >= 0 ? _dup(2) : -1;
+        if (Saved_ >= 0)
+            _dup2(null_fd, 2);
+        if (null_fd >= 0)
+            _close(null_fd);
+#else
+        const int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        Saved_ = null_fd >= 0 ? ::fcntl(2, F_DUPFD_CLOEXEC, 3) : -1;
+        if (Saved_ >= 0)
+            ::dup2(null_fd, 2);
+        if (null_fd >= 0)
+            ::close(null_fd);
+#endif
+    }
+    ~Quiet_Stderr() {
+        std::fflush(stderr);
+        if (Saved_ < 0)
+            return;
+#ifdef _WIN32
+        _dup2(Saved_, 2);
+        _close(Saved_);
+#else
+        ::dup2(Saved_, 2);
+        ::close(Saved_);
+#endif
+    }
+    Quiet_Stderr(const Quiet_Stderr&) = delete;
+    Quiet_Stderr& operator=(const Quiet_Stderr&) = delete;
+
+private:
+    int Saved_ = -1;
+};
+
 bool Write_Book(const fs::path& file, const Rebound_Project& project, const Workbook_Options& options) {
+    const Quiet_Stderr quiet;
     lxw_workbook_options book_options{};
     // Every row goes to disk as the next begins: a large project never sits in memory twice.
     book_options.constant_memory = LXW_TRUE;

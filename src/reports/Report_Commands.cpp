@@ -6,6 +6,7 @@
 #include "prompts/Ui_Prompts.h"
 #include "reports/Report_Feed.h"
 #include "reports/Report_Kit.h"
+#include "reports/Report_Print_Dialog.h"
 #include "reports/Report_Print_Preview_Unit.h"
 #include "reports/Report_Progress.h"
 #include "reports/Report_Template_Files.h"
@@ -110,7 +111,17 @@ void Print_ActExecute(const Environment& env) {
     Run run = Window_Run(env);
     std::unique_ptr<Report_Progress> progress;
     int done = 0;
+    bool preview_instead = false;
     Run_Reports(run, [&] {
+        // Without a printer the system's dialog would print nowhere; the preview exports PDF.
+        if (done == 0 && !Report_Print_Dialog::Has_Printer()) {
+            preview_instead =
+                env.Prompts.Question(
+                    QStringLiteral("打印"),
+                    QStringLiteral("没有可用的打印机。\n是否打开打印预览？（在预览中可导出PDF）"),
+                    false) == Ui_Prompts::Answer::Yes;
+            return false;
+        }
         if (!progress)
             progress = Report_Progress::Open(QStringLiteral("打印"), Reports_Total(run), nullptr, true);
         Report_Kit::Print_Result result = run.Kit.Print(true);
@@ -119,6 +130,8 @@ void Print_ActExecute(const Environment& env) {
         // 取消 stops after the report being printed: what went to the printer stays whole.
         return result != Report_Kit::Print_Result::Failed && progress->Advance(++done);
     });
+    if (preview_instead)
+        Print_Preview_ActExecute(env);
 }
 
 void Print_Preview_ActExecute(const Environment& env) {

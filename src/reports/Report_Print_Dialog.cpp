@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace Report_Print_Dialog {
 namespace {
@@ -12,7 +13,22 @@ Chooser& Installed() {
     return chooser;
 }
 
+std::function<bool()>& Probe() {
+    static std::function<bool()> probe;
+    return probe;
+}
+
 } // namespace
+
+bool Has_Printer() {
+    if (Probe())
+        return Probe()();
+    return Installed() || !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+void Install_Printer_Probe(std::function<bool()> probe) {
+    Probe() = std::move(probe);
+}
 
 bool Run(QPrinter& printer) {
     if (Installed())

@@ -2,6 +2,7 @@
 
 #include "prompts/Gbk_qt.h"
 #include "prompts/Ui_Prompts.h"
+#include "reports/Report_Print_Dialog.h"
 #include "reports/Report_Viewer.h"
 #include "util/File_helpers.h"
 
@@ -183,6 +184,11 @@ void TReport_Print_Preview::done(int result) {
 }
 
 void TReport_Print_Preview::Print_ActExecute() {
+    // The system's dialog would print nowhere; the window's 导出PDF is the way out.
+    if (!Report_Print_Dialog::Has_Printer()) {
+        Ui_Prompts::Get().Message(QStringLiteral("没有可用的打印机。可用“导出PDF”保存报表。"));
+        return;
+    }
     const auto result = Report_Kit::Print_Pages(true, [this](QPagedPaintDevice& device, QPainter& painter) {
         return Paint_Pages(device, painter, QStringLiteral("打印"));
     });

@@ -12,13 +12,24 @@
 #include "util/File_helpers.h"
 #include "util/Gbk_codec.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 
 #include <memory>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
+
+#ifdef _WIN32
+constexpr const char* Font_Places = "looked in QT_QPA_FONTDIR or the Windows fonts folder";
+#else
+constexpr const char* Font_Places = "looked in the fonts fontconfig knows";
+#endif
 
 int Report_Usage(const Tool_Context& tool, const std::string& error) {
     tool.Error("report: " + error + "\nTry 'qx580-tool report --help'.");
@@ -31,6 +42,18 @@ std::unique_ptr<QGuiApplication> Headless_Application() {
         return nullptr;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef _WIN32
+    // Without a window Qt reads fonts from one folder only (QT_QPA_FONTDIR, else its own
+    // lib\fonts, which we do not ship): the system's fonts, as the window uses them.
+    if (!qEnvironmentVariableIsSet("QT_QPA_FONTDIR")) {
+        wchar_t windows[MAX_PATH];
+        const UINT length = GetWindowsDirectoryW(windows, MAX_PATH);
+        if (length > 0 && length < MAX_PATH)
+            qputenv(
+                "QT_QPA_FONTDIR",
+                (QString::fromWCharArray(windows, int(length)) + QStringLiteral("\\Fonts")).toLocal8Bit());
+    }
+#endif
     // Standard error carries the program's messages only, not Qt's notes about the session.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     static int argc = 1;
@@ -84,6 +107,12 @@ int Run_Report(const Tool_Context& tool, const Tool_Args& args) {
         }
     }
     auto app = Headless_Application();
+    // Every report holds Chinese text: without a face for it the PDF would be empty boxes.
+    if (QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty()) {
+        tool.Error("report: no font with Chinese characters was found (" + std::string(Font_Places) +
+                   "); nothing written to '" + pdf + "'");
+        return Exit_Failed;
+    }
     const fs::path target = Path_From_Arg(pdf);
     if (!Report_Commands::Render_Reports_Pdf(
             project, config, target, args.Has("--all"),

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <shellapi.h>
 #endif
 
@@ -29,9 +30,28 @@ std::vector<std::string> S_Program_Arguments(int argc, char** argv) {
 #endif
 }
 
+#ifdef _WIN32
+namespace {
+UINT Console_Code_Page = 0;
+void Restore_Console_Code_Page() {
+    SetConsoleOutputCP(Console_Code_Page);
+}
+} // namespace
+#endif
+
 void S_Binary_Standard_Streams() {
 #ifdef _WIN32
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+    // What the program prints is UTF-8: a console window shows it as such while the program
+    // runs (a command prompt's own code page, 936 on a Chinese Windows, comes back at exit).
+    DWORD mode = 0;
+    const bool console = GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) ||
+                         GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode);
+    if (console && GetConsoleOutputCP() != CP_UTF8) {
+        Console_Code_Page = GetConsoleOutputCP();
+        if (SetConsoleOutputCP(CP_UTF8))
+            std::atexit(Restore_Console_Code_Page);
+    }
 #endif
 }

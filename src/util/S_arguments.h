@@ -9,5 +9,6 @@
 std::vector<std::string> S_Program_Arguments(int argc, char** argv);
 
 // Standard output and error written byte for byte: no CRLF for "\n" on Windows, so what a
-// command-line program prints is the same on both platforms.
+// command-line program prints is the same on both platforms. A Windows console shows it as
+// UTF-8 while the program runs.
 void S_Binary_Standard_Streams();

@@ -7,7 +7,7 @@
 #include <QMenu>
 
 Recent_Projects_Menu::Recent_Projects_Menu(const std::filesystem::path& file, QWidget* parent)
-    : List_(file), Menu_(new QMenu(QStringLiteral("最近打开的工程"), parent)) {
+    : List_(file), Menu_(new QMenu(QStringLiteral("最近打开的工程(&R)"), parent)) {
     Menu_->setObjectName(QStringLiteral("Recent_Menu"));
     List_.Load();
     Fill();

@@ -3,6 +3,7 @@
 #include "evaluation/Caculate2.h"
 #include "evaluation/Component_evaluation.h"
 #include "model/Rebound_project.h"
+#include "util/File_helpers.h"
 #include "util/Gbk_codec.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,6 @@
 #include <charconv>
 #include <cstdlib>
 #ifdef _WIN32
-#include "util/File_helpers.h"
-
 #include <windows.h>
 #else
 #include <sys/stat.h>
@@ -382,6 +381,40 @@ TEST(Tool, Save_And_Pdf_Replace_Only_With_Force) {
     }
     for (const char* command : {"evaluate", "report"})
         EXPECT_TRUE(Has(Tool(dir, std::string(command) + " --help").out, "--force")) << command;
+}
+
+// A user whose name is Chinese keeps the home in Documents, the files in folders with Chinese
+// names and blanks: the tool saves, exports and reports there (the Windows build opens each by its
+// wide name), and standard error carries none of its libraries' own lines.
+TEST(Tool, Saves_Exports_And_Reports_Under_A_Chinese_Home) {
+    Scratch_Dir dir;
+    const fs::path home = dir / fs::path(u8"检测员") / "Documents" / "QX580";
+    fs::create_directories(home / fs::path(u8"中文 目录") / fs::path(u8"子 文件夹"));
+    fs::copy(fs::path(QX580_SOURCE_DIR) / "data" / "home" / "Report", home / "Report",
+             fs::copy_options::recursive);
+    const std::string h = "'检测员/Documents/QX580'";
+    const std::string in = "'检测员/Documents/QX580/中文 目录/子 文件夹/";
+    ASSERT_EQ(Tool(dir, "--home " + h + " make-curve " + in + "../../curve/统一2011.CUR'").status, 0);
+    ASSERT_EQ(Tool(dir, "make-cmp " + in + "梁 一.cmp' --curve 统一2011.CUR" + Three_Areas).status, 0);
+    const struct {
+        const char* command;
+        const char* file;
+        std::string starts;
+    } cases[] = {
+        {"evaluate --save", "工程 一.prj", ""},
+        {"export --xlsx", "表 一.xlsx", std::string("PK\x03\x04", 4)},
+        {"report --all --pdf", "报告 一.pdf", "%PDF-"},
+    };
+    for (const auto& c : cases) {
+        const Tool_Run r =
+            Tool(dir, "--home " + h + " " + c.command + " " + in + c.file + "' " + in + "梁 一.cmp'");
+        EXPECT_EQ(r.status, 0) << c.command << r.err;
+        EXPECT_FALSE(Has(r.err, "[ERROR]") || Has(r.err, "[WARNING]")) << r.err;
+        const std::string bytes =
+            Slurp(home / fs::path(u8"中文 目录") / fs::path(u8"子 文件夹") / Path_From_Utf8(c.file));
+        EXPECT_FALSE(bytes.empty()) << c.file;
+        EXPECT_EQ(bytes.substr(0, c.starts.size()), c.starts) << c.file;
+    }
 }
 
 // A setting out of range is not taken silently: the report says so on standard error and goes on

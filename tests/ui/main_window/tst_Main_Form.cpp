@@ -48,6 +48,7 @@ class Test_Main_Form : public QObject {
     Q_OBJECT
 private slots:
     void window_layout_and_actions();
+    void menu_entries_have_keys_of_their_own();
     void curve_list_without_folder();
     void curve_selector_matches_exactly();
     void reading_entry_data();
@@ -71,6 +72,33 @@ private slots:
     void uncaught_error_is_shown_and_window_stays();
     void report_settings_settle_at_first_showing_without_their_dialog();
 };
+
+// Alt, a menu's key, then an entry's key runs that entry only when no two entries share it.
+void Test_Main_Form::menu_entries_have_keys_of_their_own() {
+    Window_Fixture f;
+    QMap<QString, QString> bar_keys;
+    for (QAction* a : f.Form->menuBar()->actions()) {
+        if (!a->isVisible())
+            continue;
+        const QString key = QKeySequence::mnemonic(a->text()).toString();
+        QVERIFY2(!key.isEmpty() && !bar_keys.contains(key), qPrintable(a->text()));
+        bar_keys.insert(key, a->text());
+    }
+    for (QMenu* menu : f.Form->findChildren<QMenu*>()) {
+        if (!menu->menuAction()->isVisible())
+            continue;
+        QMap<QString, QString> keys;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            const QString key = QKeySequence::mnemonic(a->text()).toString();
+            QVERIFY2(!key.isEmpty(), qPrintable(menu->title() + " " + a->text()));
+            QVERIFY2(!keys.contains(key),
+                     qPrintable(menu->title() + ": " + keys.value(key) + ", " + a->text()));
+            keys.insert(key, a->text());
+        }
+    }
+}
 
 void Test_Main_Form::window_layout_and_actions() {
     Window_Fixture f;

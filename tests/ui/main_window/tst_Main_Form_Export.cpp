@@ -66,7 +66,7 @@ private slots:
 void Test_Main_Form_Export::entry_beside_printing() {
     Window_Fixture f;
     QAction* entry = f.Form->ui->Export_Xlsx_Act;
-    QCOMPARE(entry->text(), QStringLiteral("导出Excel(&X)..."));
+    QCOMPARE(entry->text(), QStringLiteral("导出Excel(&L)..."));
     QVERIFY(entry->isVisible() && entry->isEnabled());
     const QList<QAction*> menu = f.Form->ui->File_Menu->actions();
     QCOMPARE(menu.indexOf(entry), menu.indexOf(f.Form->ui->Print_Preview_Act) + 1);

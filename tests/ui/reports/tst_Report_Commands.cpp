@@ -102,6 +102,7 @@ private slots:
     void Unreadable_Template_Prints_Nothing();
     void Three_Area_Reports_In_Project_Order();
     void Preview_Shows_Every_Report_In_One_Window();
+    void Without_A_Printer_The_Preview_Is_Offered();
     void Prints_The_Details_Being_Edited();
     void Prints_What_The_Project_Dialog_Shows();
     void Export_Pdf_From_The_Preview();
@@ -289,6 +290,38 @@ void Report_Commands_Test::Preview_Shows_Every_Report_In_One_Window() {
     Report_Commands::Print_Preview_ActExecute({f.project, f.config, f.prompts, next, f.store_info});
     second.stop();
     QCOMPARE(again, QSize(640, 480));
+}
+
+void Report_Commands_Test::Without_A_Printer_The_Preview_Is_Offered() {
+    for (const auto answer : {Ui_Prompts::Answer::No, Ui_Prompts::Answer::Yes}) {
+        Fixture f;
+        Report_Print_Dialog::Install_Printer_Probe([] { return false; });
+        f.Add("甲柱", true);
+        f.prompts.Answers.enqueue(answer);
+        int previews = 0;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
+            if (auto* window = qobject_cast<TReport_Print_Preview*>(QApplication::activeModalWidget())) {
+                ++previews;
+                window->close();
+            }
+        });
+        closer.start(20);
+        f.Print();
+        closer.stop();
+        Report_Print_Dialog::Install_Printer_Probe({});
+        QCOMPARE(f.prompts.Shown,
+                 QStringList{QStringLiteral("没有可用的打印机。\n是否打开打印预览？（在预览中可导出PDF）")});
+        QVERIFY(f.printed.isEmpty());
+        QCOMPARE(previews, answer == Ui_Prompts::Answer::Yes ? 1 : 0);
+        // The preview's own 打印 says so too, and prints nothing.
+        f.prompts.Shown.clear();
+        Report_Print_Dialog::Install_Printer_Probe([] { return false; });
+        f.preview.Print_ActExecute();
+        Report_Print_Dialog::Install_Printer_Probe({});
+        QCOMPARE(f.prompts.Shown, QStringList{QStringLiteral("没有可用的打印机。可用“导出PDF”保存报表。")});
+        QVERIFY(f.printed.isEmpty());
+    }
 }
 
 void Report_Commands_Test::Prints_The_Details_Being_Edited() {

@@ -167,6 +167,7 @@ private slots:
     void Template_Missing_Most_Fields();
     void Nothing_Written_When_Refused();
     void Tool_Renders_The_Configured_Reports();
+    void Tool_Refuses_A_Report_Without_A_Chinese_Face();
     void Batch_Block_Only_With_The_Batch();
 };
 
@@ -410,6 +411,38 @@ void Report_Pdf_Test::Nothing_Written_When_Refused() {
     // --all ticks every component first.
     QVERIFY(Report_Commands::Render_Reports_Pdf(f.project, f.config, f.home / "all.pdf", true, {}));
     QVERIFY(Squeezed(Pdf_Text(f.home / "all.pdf")).contains(QStringLiteral("3F-KL2")));
+}
+
+// A machine whose fonts hold no Chinese face (or none at all) would give a PDF of empty boxes:
+// the tool says so, fails and writes nothing.
+void Report_Pdf_Test::Tool_Refuses_A_Report_Without_A_Chinese_Face() {
+    Fixture f;
+    QVERIFY(f.project.Save(f.home / "demo.prj"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    const fs::path fonts = f.home / "no-fonts";
+    fs::create_directories(fonts);
+#ifdef Q_OS_WIN
+    env.insert("QT_QPA_FONTDIR", QString::fromStdU16String(fonts.u16string()));
+#else
+    const QString conf = QString::fromStdU16String((f.home / "fonts.conf").u16string());
+    const QByteArray folder = QByteArray::fromStdString(fonts.string());
+    Write_File(f.home / "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + folder + "</dir><cachedir>" +
+                                          folder + "</cachedir></fontconfig>\n");
+    env.insert("FONTCONFIG_FILE", conf);
+#endif
+    QProcess tool;
+    tool.setProcessEnvironment(env);
+    const fs::path pdf = f.home / "boxes.pdf";
+    tool.start(QStringLiteral(QX580_BINARY_DIR "/src/qx580-tool"),
+               {"--home", QString::fromStdU16String(f.home.u16string()), "report", "--all", "--pdf",
+                QString::fromStdU16String(pdf.u16string()),
+                QString::fromStdU16String((f.home / "demo.prj").u16string())});
+    QVERIFY(tool.waitForFinished(120000));
+    const QString err = QString::fromUtf8(tool.readAllStandardError());
+    QCOMPARE(tool.exitCode(), 1);
+    QVERIFY2(err.contains(QStringLiteral("no font with Chinese characters")), qPrintable(err));
+    QVERIFY(!fs::exists(pdf));
 }
 
 void Report_Pdf_Test::Tool_Renders_The_Configured_Reports() {
