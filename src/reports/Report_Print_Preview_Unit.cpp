@@ -64,7 +64,8 @@ TReport_Print_Preview::TReport_Print_Preview(QWidget* parent) : QDialog(parent) 
             [this] { Gr_Print_Preview->Pages()->setZoomMode(QPrintPreviewWidget::FitToWidth); });
     connect(Fit_Page_Act, &QAction::triggered, this,
             [this] { Gr_Print_Preview->Pages()->setZoomMode(QPrintPreviewWidget::FitInView); });
-    connect(Actual_Size_Act, &QAction::triggered, this, [this] { Gr_Print_Preview->Pages()->setZoomFactor(1.0); });
+    connect(Actual_Size_Act, &QAction::triggered, this,
+            [this] { Gr_Print_Preview->Pages()->setZoomFactor(1.0); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -93,7 +94,8 @@ void TReport_Print_Preview::setVisible(bool visible) {
 
 TReport_Print_Preview::~TReport_Print_Preview() = default;
 
-bool TReport_Print_Preview::Paint_Pages(QPagedPaintDevice& device, QPainter& painter, const QString& purpose) {
+bool TReport_Print_Preview::Paint_Pages(QPagedPaintDevice& device, QPainter& painter,
+                                        const QString& purpose) {
     Painting_For = purpose;
     const bool ok = Pages ? Pages(device, painter) : Grid_Report.Paint(device, painter, false);
     Painting_For.clear();

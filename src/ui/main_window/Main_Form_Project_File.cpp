@@ -19,18 +19,27 @@ namespace {
 const QString App_Title = QStringLiteral("QX580 数显回弹仪分析程序");
 
 // The details as the project file keeps them: a change of any is a change to save.
-constexpr S_String Rebound_Project::*Detail_Texts[] = {
-    &Rebound_Project::Project_Name,      &Rebound_Project::Project_Address,
-    &Rebound_Project::Constructor,       &Rebound_Project::Construction_Date,
-    &Rebound_Project::Agent_Unit,        &Rebound_Project::Agent_Date,
-    &Rebound_Project::Design_Unit,       &Rebound_Project::Report_Date,
-    &Rebound_Project::Supervision_Unit,  &Rebound_Project::Report_Serial,
-    &Rebound_Project::Monitor,           &Rebound_Project::Examine_Serial,
-    &Rebound_Project::Concrete_Producer, &Rebound_Project::Examine_Unit,
-    &Rebound_Project::Examine_Unit_Address, &Rebound_Project::Unit_Certification_Serial,
-    &Rebound_Project::Examine_Environment, &Rebound_Project::Examine_Reason,
-    &Rebound_Project::Zip_Code,          &Rebound_Project::Phone_No,
-    &Rebound_Project::Fax_No};
+constexpr S_String Rebound_Project::*Detail_Texts[] = {&Rebound_Project::Project_Name,
+                                                       &Rebound_Project::Project_Address,
+                                                       &Rebound_Project::Constructor,
+                                                       &Rebound_Project::Construction_Date,
+                                                       &Rebound_Project::Agent_Unit,
+                                                       &Rebound_Project::Agent_Date,
+                                                       &Rebound_Project::Design_Unit,
+                                                       &Rebound_Project::Report_Date,
+                                                       &Rebound_Project::Supervision_Unit,
+                                                       &Rebound_Project::Report_Serial,
+                                                       &Rebound_Project::Monitor,
+                                                       &Rebound_Project::Examine_Serial,
+                                                       &Rebound_Project::Concrete_Producer,
+                                                       &Rebound_Project::Examine_Unit,
+                                                       &Rebound_Project::Examine_Unit_Address,
+                                                       &Rebound_Project::Unit_Certification_Serial,
+                                                       &Rebound_Project::Examine_Environment,
+                                                       &Rebound_Project::Examine_Reason,
+                                                       &Rebound_Project::Zip_Code,
+                                                       &Rebound_Project::Phone_No,
+                                                       &Rebound_Project::Fax_No};
 
 std::string Details_Of(const Rebound_Project& p) {
     std::string all;
@@ -43,7 +52,8 @@ std::string Details_Of(const Rebound_Project& p) {
 
 void TMain_Form::Set_Up_Project_File() {
     Recovery_ = std::make_unique<Recovery_Copy>(
-        Config().Setting_Dir, [this](const std::filesystem::path& file) { return Write_Recovery_Copy(file); }, this);
+        Config().Setting_Dir, [this](const std::filesystem::path& file) { return Write_Recovery_Copy(file); },
+        this);
     ui->Saveas_Act->setEnabled(true);
     connect(ui->Saveas_Act, &QAction::triggered, this, &TMain_Form::Saveas_ActExecute);
     connect(Undo_Stack, &QUndoStack::indexChanged, this, [this] { Unsaved_State_Changed(); });
@@ -92,7 +102,8 @@ void TMain_Form::Unsaved_State_Changed() {
 
 void TMain_Form::Update_Title() {
     const bool unsaved = Detached_Changes || Details_Edited || !Undo_Stack->isClean();
-    const QString name = Project_File.isEmpty() ? QStringLiteral("未命名工程") : QFileInfo(Project_File).fileName();
+    const QString name =
+        Project_File.isEmpty() ? QStringLiteral("未命名工程") : QFileInfo(Project_File).fileName();
     setWindowTitle(name + (unsaved ? QStringLiteral(" *") : QString()) + QStringLiteral(" — ") + App_Title);
 }
 
@@ -114,8 +125,8 @@ bool TMain_Form::Write_Recovery_Copy(const std::filesystem::path& file) {
 void TMain_Form::Offer_Recovery() {
     if (!Recovery_ || !Recovery_->Exists())
         return;
-    const auto answer = Ui_Prompts::Get().Question(QStringLiteral("提示"),
-                                                   QStringLiteral("上次未正常退出，是否恢复未保存的工程？"), false);
+    const auto answer = Ui_Prompts::Get().Question(
+        QStringLiteral("提示"), QStringLiteral("上次未正常退出，是否恢复未保存的工程？"), false);
     if (answer != Ui_Prompts::Answer::Yes) {
         // Kept aside, never deleted unasked: the next copy of this run would overwrite it.
         Recovery_->Set_Aside();
@@ -124,9 +135,9 @@ void TMain_Form::Offer_Recovery() {
     const QString original = Recovery_->Original_Name();
     Rebound_Project loaded;
     if (!loaded.Load(Recovery_->File())) {
-        Ui_Prompts::Get().Message(QStringLiteral("工程文件[%1]导入失败！")
-                                      .arg(QDir::toNativeSeparators(
-                                          QString::fromStdU16String(Recovery_->File().u16string()))));
+        Ui_Prompts::Get().Message(
+            QStringLiteral("工程文件[%1]导入失败！")
+                .arg(QDir::toNativeSeparators(QString::fromStdU16String(Recovery_->File().u16string()))));
         Recovery_->Set_Aside();
         return;
     }

@@ -9,7 +9,8 @@
 
 namespace fs = std::filesystem;
 
-Recovery_Copy::Recovery_Copy(fs::path setting_dir, std::function<bool(const fs::path&)> write, QObject* parent)
+Recovery_Copy::Recovery_Copy(fs::path setting_dir, std::function<bool(const fs::path&)> write,
+                             QObject* parent)
     : QObject(parent), Dir(std::move(setting_dir)), Write(std::move(write)),
       Lock(QString::fromStdU16String((Dir / "Recovery.lock").u16string())) {
     // Only a lock whose program is gone is stale, however old it is.
@@ -85,7 +86,8 @@ fs::path Recovery_Copy::Set_Aside() {
     std::error_code ec;
     fs::path target;
     for (int n = 0;; ++n) {
-        const QString base = QStringLiteral("Recovery-") + stamp + (n ? QStringLiteral("-%1").arg(n) : QString());
+        const QString base =
+            QStringLiteral("Recovery-") + stamp + (n ? QStringLiteral("-%1").arg(n) : QString());
         target = Dir / (base + QStringLiteral(".prj")).toStdU16String();
         if (!fs::exists(target, ec))
             break;

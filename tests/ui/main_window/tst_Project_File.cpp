@@ -80,8 +80,9 @@ void Test_Project_File::ctrl_s_writes_the_own_file_as_save_as_would() {
     f.Prompts.Save_Names << Q_Path(own);
     f.Prompts.Answers << Answer::No;
     f.Form->Saveas_ActExecute();
-    QCOMPARE(f.Prompts.Shown,
-             QStringList{QStringLiteral("文件%1已存在，是否覆盖？").arg(QDir::toNativeSeparators(Q_Path(own)))});
+    QCOMPARE(
+        f.Prompts.Shown,
+        QStringList{QStringLiteral("文件%1已存在，是否覆盖？").arg(QDir::toNativeSeparators(Q_Path(own)))});
 }
 
 void Test_Project_File::title_follows_edits_undo_and_save() {
@@ -230,7 +231,8 @@ void Test_Project_File::recovery_after_a_crash() {
     QCOMPARE(f.Prompts.Shown, QStringList{QStringLiteral("上次未正常退出，是否恢复未保存的工程？")});
     std::vector<fs::path> aside;
     for (const auto& entry : fs::directory_iterator(f.Home / "Setting"))
-        if (entry.path().filename().u8string().rfind(u8"Recovery-", 0) == 0 && entry.path().extension() == ".prj")
+        if (entry.path().filename().u8string().rfind(u8"Recovery-", 0) == 0 &&
+            entry.path().extension() == ".prj")
             aside.push_back(entry.path());
     if (Answer(answer) == Answer::Yes) {
         QCOMPARE(f.Form->Project().Components_Number(), 1);
