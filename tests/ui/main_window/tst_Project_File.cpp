@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QTimer>
 #include <QUndoStack>
 
 #include <fstream>
@@ -46,6 +47,7 @@ class Test_Project_File : public QObject {
 private slots:
     void ctrl_s_writes_the_own_file_as_save_as_would();
     void title_follows_edits_undo_and_save();
+    void details_dialog_looked_at_changes_nothing();
     void merged_project_has_no_file();
     void questions_only_when_unsaved_and_exit_can_be_cancelled();
     void recovery_copy_follows_unsaved_changes();
@@ -117,6 +119,21 @@ void Test_Project_File::title_follows_edits_undo_and_save() {
     Rebound_Project back;
     QVERIFY(back.Load(own));
     QCOMPARE(back.Project_Name.str(), Gbk("新工程名"));
+}
+
+void Test_Project_File::details_dialog_looked_at_changes_nothing() {
+    Window_Fixture f;
+    TProject_Info_Form* dialog = f.Windows->Project_Info_Form();
+    QTimer::singleShot(0, dialog, [dialog] { dialog->close(); });
+    f.Form->Project_Info_ActExecute();
+    QVERIFY(!f.Form->Has_Unsaved_Changes());
+    QCOMPARE(f.Form->windowTitle(), QStringLiteral("未命名工程") + App);
+    QTimer::singleShot(0, dialog, [dialog] {
+        dialog->ui->Project_Name->setText(QStringLiteral("新工程"));
+        dialog->close();
+    });
+    f.Form->Project_Info_ActExecute();
+    QCOMPARE(f.Form->windowTitle(), QStringLiteral("未命名工程 *") + App);
 }
 
 void Test_Project_File::merged_project_has_no_file() {
