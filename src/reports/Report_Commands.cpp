@@ -13,6 +13,8 @@
 
 #include <QPagedPaintDevice>
 
+#include <vector>
+
 namespace fs = std::filesystem;
 
 namespace Report_Commands {
@@ -134,17 +136,40 @@ void Print_ActExecute(const Environment& env) {
 
 void Print_Preview_ActExecute(const Environment& env) {
     Run run = Window_Run(env);
-    std::unique_ptr<Report_Progress> progress;
-    int done = 0;
+    // The checks and the template first; the reports the run would make are then all drawn into
+    // the one preview window, and again for its 打印 and 导出PDF.
+    std::vector<const R_Component*> reports;
+    bool any = false;
     Run_Reports(run, [&] {
-        if (!progress) {
-            // Over the preview window, which is modal: its 取消 closes the window shown.
-            progress = Report_Progress::Open(QStringLiteral("打印预览"), Reports_Total(run), &env.Preview, false);
-            progress->Set_Stop_Now([&env] { env.Preview.reject(); });
-        }
-        env.Preview.Show_Modal();
-        return progress->Advance(++done);
+        any = true;
+        return true;
     });
+    if (!any)
+        return;
+    const bool area_reports = run.Config.Get_Default_Print_Template() != 0;
+    // As Run_Reports takes them: the ticked components in project order.
+    for (int i = 0; area_reports && i < run.Project.Components_Number(); ++i)
+        if (run.Project.Get_Component(i)->Get_Checked())
+            reports.push_back(run.Project.Get_Component(i));
+    TReport_Print_Preview& preview = env.Preview;
+    preview.Set_Pages([&](QPagedPaintDevice& device, QPainter& painter) {
+        if (!area_reports)
+            return run.Kit.Paint(device, painter, false);
+        std::unique_ptr<Report_Progress> progress = Report_Progress::Open(
+            preview.Painting_For, static_cast<int>(reports.size()), &preview, preview.isVisible());
+        int done = 0;
+        for (const R_Component* component : reports) {
+            run.Feed.Set_Component(component);
+            if (!run.Kit.Paint(device, painter, done > 0))
+                return false;
+            // 取消 keeps what was drawn: the pages so far are shown, printed or exported.
+            if (!progress->Advance(++done))
+                break;
+        }
+        return true;
+    });
+    preview.Show_Modal();
+    preview.Set_Pages({});
 }
 
 bool Render_Reports_Pdf(Rebound_Project& project, const Rebound_Tester_Config& config, const fs::path& pdf,

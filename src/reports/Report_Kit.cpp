@@ -195,6 +195,13 @@ void Report_Kit::Setup_Page(QPagedPaintDevice& device) {
 Report_Kit::Print_Result Report_Kit::Print(bool show_dialog) {
     if (!Loaded)
         return Print_Result::Failed;
+    return Print_Pages(show_dialog, [this](QPagedPaintDevice& device, QPainter& painter) {
+        return Paint(device, painter, false);
+    });
+}
+
+Report_Kit::Print_Result Report_Kit::Print_Pages(
+    bool show_dialog, const std::function<bool(QPagedPaintDevice&, QPainter&)>& paint) {
     QPrinter printer(QPrinter::HighResolution);
     Setup_Page(printer);
     if (show_dialog && !Report_Print_Dialog::Run(printer))
@@ -202,7 +209,7 @@ Report_Kit::Print_Result Report_Kit::Print(bool show_dialog) {
     QPainter painter;
     if (!painter.begin(&printer))
         return Print_Result::Failed;
-    bool ok = Paint(printer, painter, false);
+    bool ok = paint(printer, painter);
     ok = painter.end() && ok;
     if (ok && printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
         ok = Fix_Pdf_File(fs::path(printer.outputFileName().toStdU16String()));

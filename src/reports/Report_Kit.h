@@ -46,6 +46,9 @@ public:
     enum class Print_Result { Printed, Cancelled, Failed };
     // Prints, through the system's print dialog first when `show_dialog`.
     Print_Result Print(bool show_dialog);
+    // The same for pages drawn by `paint` (several reports in one print job).
+    static Print_Result Print_Pages(bool show_dialog,
+                                    const std::function<bool(QPagedPaintDevice&, QPainter&)>& paint);
     // Writes the report as a PDF file; a previous file survives a failed write.
     bool Render_Pdf(const std::filesystem::path& path);
     // Draws the report's pages on an open painter; `new_page_first` starts on a fresh page.

@@ -24,11 +24,14 @@ TReport_Setting_Form::TReport_Setting_Form(Rebound_Tester_Config& config, QWidge
     layout->addWidget(Make_Template_Group());
     OK_Btn = new QPushButton(QStringLiteral("确   定"), this);
     OK_Btn->setDefault(true);
+    Cancel_Btn = new QPushButton(QStringLiteral("取   消"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(OK_Btn);
+    buttons->addWidget(Cancel_Btn);
     layout->addLayout(buttons);
     connect(OK_Btn, &QPushButton::clicked, this, &TReport_Setting_Form::OK_BtnClick);
+    connect(Cancel_Btn, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint().expandedTo(QSize(360, 0)));
 }
 
@@ -110,6 +113,24 @@ void TReport_Setting_Form::Initialise() {
 void TReport_Setting_Form::Show_Settled(const Report_Template_Lists& lists) {
     Fill_Template_List(Area_Template_Cb, lists.Area, Cfg.Area_Template);
     Fill_Template_List(Component_Template_Cb, lists.Component, Cfg.Component_Template);
+    Page_Header_Txt->setText(Qt_From_Gbk(Cfg.Page_Header));
+    Page_Footer_Txt->setText(Qt_From_Gbk(Cfg.Page_Footer));
+    Default_Print_Template_Cb->setCurrentIndex(Cfg.Default_Print_Template);
+}
+
+void TReport_Setting_Form::reject() {
+    // 取消, Esc and the close box: the dialog shows again what printing uses.
+    Show_Choices();
+    QDialog::reject();
+}
+
+void TReport_Setting_Form::Show_Choices() {
+    for (auto [list, chosen] : {std::pair{Area_Template_Cb, &Cfg.Area_Template},
+                                std::pair{Component_Template_Cb, &Cfg.Component_Template}}) {
+        const int at = list->findData(QByteArray::fromStdString(*chosen));
+        if (at >= 0)
+            list->setCurrentIndex(at);
+    }
     Page_Header_Txt->setText(Qt_From_Gbk(Cfg.Page_Header));
     Page_Footer_Txt->setText(Qt_From_Gbk(Cfg.Page_Footer));
     Default_Print_Template_Cb->setCurrentIndex(Cfg.Default_Print_Template);

@@ -20,7 +20,8 @@ class Rebound_Tester_Config;
 Report_Template_Lists Settle_Report_Templates(Rebound_Tester_Config& config);
 
 // "报表设置": the template of each report kind, chosen among the files of its folder, and which
-// report the print commands produce. Closing by the window frame keeps the configuration.
+// report the print commands produce. 取消, Esc or the window frame keep the configuration and show
+// it again.
 class TReport_Setting_Form : public QDialog {
     Q_OBJECT
 public:
@@ -32,6 +33,7 @@ public:
     void Show_Settled(const Report_Template_Lists& lists);
     // "确   定": stores the choices, saves them and closes.
     void OK_BtnClick();
+    void reject() override;
 
     QComboBox* Default_Print_Template_Cb = nullptr;
     QLineEdit* Page_Header_Txt = nullptr;
@@ -39,12 +41,14 @@ public:
     QComboBox* Area_Template_Cb = nullptr;
     QComboBox* Component_Template_Cb = nullptr;
     QPushButton* OK_Btn = nullptr;
+    QPushButton* Cancel_Btn = nullptr;
 
 private:
     static void Fill_Template_List(QComboBox* list, const std::vector<std::string>& names,
                                    const std::string& chosen);
     QWidget* Make_Print_Group();
     QWidget* Make_Template_Group();
+    void Show_Choices();
 
     Rebound_Tester_Config& Cfg;
 };

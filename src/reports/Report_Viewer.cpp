@@ -8,7 +8,11 @@
 #include <QVBoxLayout>
 
 Report_Viewer::Report_Viewer(Report_Kit& kit, QWidget* parent)
-    : QWidget(parent), Kit(kit), Printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    : Report_Viewer([&kit](QPagedPaintDevice& device, QPainter& painter) { return kit.Paint(device, painter, false); },
+                    parent) {}
+
+Report_Viewer::Report_Viewer(Painter paint, QWidget* parent)
+    : QWidget(parent), Paint(std::move(paint)), Printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     Report_Kit::Setup_Page(*Printer);
     Preview = new QPrintPreviewWidget(Printer.get(), this);
     Preview->setViewMode(QPrintPreviewWidget::SinglePageView);
@@ -25,7 +29,7 @@ void Report_Viewer::Paint_Requested(QPrinter* printer) {
     if (!Started)
         return;
     QPainter painter(printer);
-    Kit.Paint(*printer, painter, false);
+    Paint(*printer, painter);
 }
 
 void Report_Viewer::Start() {

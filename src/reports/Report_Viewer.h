@@ -2,17 +2,22 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
+class QPagedPaintDevice;
+class QPainter;
 class QPrinter;
 class QPrintPreviewWidget;
 class Report_Kit;
 
-// The preview control: shows the kit's report between Start and Stop.
+// The preview control: shows the kit's report (or the pages `paint` draws) between Start and Stop.
 class Report_Viewer : public QWidget {
     Q_OBJECT
 public:
+    using Painter = std::function<bool(QPagedPaintDevice& device, QPainter& painter)>;
     explicit Report_Viewer(Report_Kit& kit, QWidget* parent = nullptr);
+    explicit Report_Viewer(Painter paint, QWidget* parent = nullptr);
     ~Report_Viewer() override;
 
     // Fetches the report afresh and shows its pages.
@@ -26,7 +31,7 @@ public:
 private:
     void Paint_Requested(QPrinter* printer);
 
-    Report_Kit& Kit;
+    Painter Paint;
     std::unique_ptr<QPrinter> Printer;
     QPrintPreviewWidget* Preview = nullptr;
     bool Started = false;

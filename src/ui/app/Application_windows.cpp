@@ -78,7 +78,11 @@ TAbout_Form* Application_Windows::About_Form() {
 }
 
 TReport_Print_Preview* Application_Windows::Report_Print_Preview() {
-    return Made_Once(Print_Preview_, Main_Form.get());
+    TReport_Print_Preview* preview = Made_Once(Print_Preview_, Main_Form.get());
+    // The window keeps the size the user gave it beside the settings.
+    if (preview->Size_File.empty())
+        preview->Size_File = Config().Setting_Dir / "Preview_Size.txt";
+    return preview;
 }
 
 TStrength_Curve_Config_Form* Application_Windows::Strength_Curve_Config_Form() {

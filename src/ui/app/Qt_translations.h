@@ -15,4 +15,10 @@ QStringList Folders();
 // Loads and installs the translation; false when no file was found (Qt's English stays).
 bool Install(QCoreApplication& app);
 
+// Before the application object: Qt's file dialog writes its dates by the system's time locale,
+// so a system that is not Chinese is given a Chinese one for dates alone (Linux; nothing on
+// Windows). Call Keep_C_Library_Locale after the application object is made.
+void Prefer_Chinese_Dates();
+void Keep_C_Library_Locale();
+
 } // namespace Qt_Translations

@@ -15,7 +15,9 @@
 int main(int argc, char** argv) {
     Let_Oversized_Writes_Fail();
     Remove_Temporaries_On_Signal();
+    Qt_Translations::Prefer_Chinese_Dates();
     Guarded_Application app(argc, argv);
+    Qt_Translations::Keep_C_Library_Locale();
 #ifdef _WIN32
     // Windows: the program lives in Program Files, which users cannot write, so the home folder
     // is Documents\QX580, made on the first start from the copy installed beside the program.

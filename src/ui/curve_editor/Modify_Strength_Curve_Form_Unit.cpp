@@ -69,7 +69,8 @@ TModify_Strength_Curve_Form::TModify_Strength_Curve_Form(QWidget* parent, TStren
     Create_Strength_Curve_Act->setIcon(App_Look::Icon_Later(QStyle::SP_FileIcon));
     Open_Strength_Curve_Act->setIcon(App_Look::Icon_Later(QStyle::SP_DialogOpenButton));
     Save_Strength_Curve_Act->setIcon(App_Look::Icon_Later(QStyle::SP_DialogSaveButton));
-    Save_As_Strength_Curve_Act->setIcon(App_Look::Icon_Later(QStyle::SP_DriveHDIcon));
+    // The style's drive image has no large size: beside the 32-pixel images it sat small and high.
+    Save_As_Strength_Curve_Act->setIcon(App_Look::Icon_Later(QStyle::SP_DialogSaveButton));
     Config_Info_Act->setIcon(App_Look::Icon_Later(QStyle::SP_FileDialogDetailedView));
     Import_Table_Act->setIcon(App_Look::Icon_Later(QStyle::SP_ArrowDown));
     Export_Table_Act->setIcon(App_Look::Icon_Later(QStyle::SP_ArrowUp));
@@ -215,13 +216,13 @@ void TModify_Strength_Curve_Form::Refresh_Plot() {
 }
 
 void TModify_Strength_Curve_Form::Build_Grid_Menu() {
-    Grid_Menu->addAction(Insert_New_Row_Act);
-    Grid_Menu->addAction(Remove_Row_Act);
+    // A table's rows are evenly spaced from its minimum to its maximum and its columns are the
+    // depth columns, both set in 参数设置: a row or column cannot be inserted or removed here.
+    for (QAction* fixed : {Insert_New_Row_Act, Remove_Row_Act, Insert_New_Cow_Act, Remove_Cow_Act})
+        fixed->setVisible(false);
     Grid_Menu->addAction(Fill_Row_Act);
     Grid_Menu->addAction(Linear_Fill_Row_Act);
     Grid_Menu->addSeparator();
-    Grid_Menu->addAction(Insert_New_Cow_Act);
-    Grid_Menu->addAction(Remove_Cow_Act);
     Grid_Menu->addAction(Fill_Cow_Act);
     Grid_Menu->addAction(Linear_Fill_Cow_Act);
     Grid_Menu->addSeparator();

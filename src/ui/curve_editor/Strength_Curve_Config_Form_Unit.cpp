@@ -46,6 +46,18 @@ TStrength_Curve_Config_Form::TStrength_Curve_Config_Form(QWidget* parent)
     const std::string notice = Builtin_Strength_Table_Notice();
     Strength_Default_Note->setText(Qt_From_Gbk(notice));
     Strength_Default_Note->setVisible(!notice.empty());
+    // A line of its own above the buttons, across the dialog: beside the fields it had a finger's
+    // width and broke the standard's number.
+    Strength_Group_Layout->removeWidget(Strength_Default_Note);
+    Strength_Default_Note->setMaximumWidth(QWIDGETSIZE_MAX);
+    Strength_Default_Note->setWordWrap(true);
+    Main_Layout->removeItem(Button_Layout);
+    Main_Layout->addWidget(Strength_Default_Note, 3, 0, 1, 2);
+    Main_Layout->addLayout(Button_Layout, 4, 0, 1, 2);
+    // The conversion table's rows are rebound values, as the angle and face tables' are.
+    Strength_Min_Edit_Label->setText(QStringLiteral("最小回弹值："));
+    Strength_Max_Edit_Label->setText(QStringLiteral("最大回弹值："));
+    Strength_Interval_Edit_Label->setText(QStringLiteral("回弹值间隔："));
 
     connect(Ok_Button, &QPushButton::clicked, this, &TStrength_Curve_Config_Form::Ok_ButtonClick);
     connect(Cancel_Button, &QPushButton::clicked, this, &TStrength_Curve_Config_Form::Cancel_ButtonClick);

@@ -124,10 +124,10 @@ Edit_History::Before Edit_History::Begin(const R_Component& component, int posit
     return {position, State_Of(component), Evaluation_Inputs(component)};
 }
 
-void Edit_History::Record(const Before& before, const R_Component& after, const QString& text) {
+void Edit_History::Record(const Before& before, const R_Component& after, const QString& text, bool evaluated) {
     Component_State now;
     std::string inputs;
-    Push_Edit(before.Position, before.State, before.Inputs, after, text, -1, &now, &inputs);
+    Push_Edit(before.Position, before.State, before.Inputs, after, text, -1, &now, &inputs, evaluated);
     if (&after == Baseline_Live) {
         Baseline = std::move(now);
         Baseline_Inputs = std::move(inputs);
@@ -136,12 +136,14 @@ void Edit_History::Record(const Before& before, const R_Component& after, const 
 
 void Edit_History::Push_Edit(int position, const Component_State& before, const std::string& before_inputs,
                              const R_Component& after, const QString& text, int merge_id, Component_State* now,
-                             std::string* now_inputs) {
+                             std::string* now_inputs, bool evaluated) {
     Component_State state{Component_Bytes(after), {}};
     std::string inputs = Evaluation_Inputs(after);
     if (state.Bytes != before.Bytes) {
         if (inputs != before_inputs)
             Freshness.Inputs_Changed(after);
+        if (evaluated)
+            Freshness.Evaluated(after);
         Freshness.Batch_Touched(after);
         state.Mark = Freshness.Mark_Of(after);
         Stack_->push(new Component_Edit_Command(*this, position, before, state, text, merge_id));

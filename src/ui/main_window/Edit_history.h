@@ -60,7 +60,9 @@ public:
 
     // An edit of one component: its state taken before, then the step once it is made.
     Before Begin(const R_Component& component, int position);
-    void Record(const Before& before, const R_Component& after, const QString& text);
+    // `evaluated`: the edit was an evaluation, so the results are current for the inputs after it
+    // (an evaluation may fill in inputs, as the depth mode "全0.0mm" does).
+    void Record(const Before& before, const R_Component& after, const QString& text, bool evaluated = false);
     // Components [first, first + states.size()) were inserted (`states` as they are now) or
     // removed (`states` as they were).
     void Record_Inserted(int first, std::vector<Component_State> states, int before_selected, int after_selected,
@@ -78,7 +80,7 @@ private:
     // version; `now` and `now_inputs` receive the component as it is now.
     void Push_Edit(int position, const Component_State& before, const std::string& before_inputs,
                    const R_Component& after, const QString& text, int merge_id, Component_State* now,
-                   std::string* now_inputs);
+                   std::string* now_inputs, bool evaluated = false);
     void Restore(int position, const Component_State& state);
     void Replace(int first, int count, const std::vector<Component_State>& states, int selected);
 

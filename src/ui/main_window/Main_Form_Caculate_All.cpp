@@ -8,7 +8,10 @@
 #include "prompts/Gbk_qt.h"
 #include "prompts/Ui_Prompts.h"
 #include "ui/main_window/Caculate_all_progress.h"
+#include "ui/main_window/Edit_history.h"
 #include "ui_Main_Form_Unit.h"
+
+#include <QUndoStack>
 
 namespace {
 
@@ -21,8 +24,10 @@ QString Component_Label(const R_Component& component, int position) {
 
 } // namespace
 
-TMain_Form::Evaluation_Run TMain_Form::Evaluate_Components(const std::vector<int>& positions) {
+TMain_Form::Evaluation_Run TMain_Form::Evaluate_Components(const std::vector<int>& positions,
+                                                           const QString& text) {
     Evaluation_Run run;
+    std::vector<Edit_History::Before> changed;
     if (positions.empty())
         return run;
     Close_Cell_Editor();
@@ -37,6 +42,7 @@ TMain_Form::Evaluation_Run TMain_Form::Evaluate_Components(const std::vector<int
         }
         const int position = positions[static_cast<std::size_t>(run.Done)];
         R_Component& component = *Project_->Get_Component(position);
+        Edit_History::Before before = History->Begin(component, position);
         if (auto message = Evaluate_Component(component, curves, Engine())) {
             run.Messages << QStringLiteral("构件[%1]：%2").arg(Component_Label(component, position),
                                                             Qt_From_Gbk(*message));
@@ -45,15 +51,21 @@ TMain_Form::Evaluation_Run TMain_Form::Evaluate_Components(const std::vector<int
         // The list shows nothing an evaluation changes: its rows stay as they are.
         Mark_Evaluated(component);
         ++run.Evaluated;
+        if (Component_Bytes(component) != before.State.Bytes)
+            changed.push_back(std::move(before));
     }
     if (!run.Cancelled)
         progress->Advance(run.Done);
     progress.reset();
-    // As after 计算构件: the steps before would bring back results the run replaced.
-    if (run.Evaluated > 0) {
-        Forget_History();
-        Select_Component(Cur_Component_Position());
+    // The whole run is one undoable step: each component it changed, before and after.
+    if (!changed.empty()) {
+        Undo_Stack->beginMacro(text);
+        for (const Edit_History::Before& b : changed)
+            History->Record(b, *Project_->Get_Component(b.Position), text, true);
+        Undo_Stack->endMacro();
     }
+    if (run.Evaluated > 0)
+        Select_Component(Cur_Component_Position());
     return run;
 }
 
@@ -77,5 +89,5 @@ void TMain_Form::Caculate_All_ActExecute() {
     std::vector<int> all(static_cast<std::size_t>(total));
     for (int i = 0; i < total; ++i)
         all[static_cast<std::size_t>(i)] = i;
-    Show_Evaluation_Summary(Evaluate_Components(all), total);
+    Show_Evaluation_Summary(Evaluate_Components(all, QStringLiteral("计算全部构件")), total);
 }

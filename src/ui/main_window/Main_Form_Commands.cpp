@@ -10,6 +10,7 @@
 #include "prompts/Gbk_qt.h"
 #include "prompts/Ui_Prompts.h"
 #include "ui/main_window/Component_list_model.h"
+#include "ui/main_window/Edit_history.h"
 #include "ui/main_window/Result_freshness.h"
 #include "ui_Main_Form_Unit.h"
 #include "util/Gbk_codec.h"
@@ -68,15 +69,19 @@ void TMain_Form::Use_Engine() {
 }
 
 void TMain_Form::New_Project_ActExecute() {
-    const auto answer =
-        Prompts().Question(QStringLiteral("提示"), QStringLiteral("是否保存当前工程？"), true);
-    if (answer == Ui_Prompts::Answer::Cancel)
-        return;
-    if (answer == Ui_Prompts::Answer::Yes && !Saved_Before_Dropping())
-        return;
+    // Only a project with changes not on disk is worth the question.
+    if (Has_Unsaved_Changes()) {
+        const auto answer =
+            Prompts().Question(QStringLiteral("提示"), QStringLiteral("是否保存当前工程？"), true);
+        if (answer == Ui_Prompts::Answer::Cancel)
+            return;
+        if (answer == Ui_Prompts::Answer::Yes && !Saved_Before_Dropping())
+            return;
+    }
     Project_->Clear_Components();
     Forget_History();
     Show_Project();
+    Set_Project_File(QString(), false);
 }
 
 void TMain_Form::Open_ActExecute() {
@@ -93,31 +98,42 @@ bool TMain_Form::Open_Project_File(const QString& name) {
         Prompts().Message(QStringLiteral("工程文件[%1]导入失败！").arg(Native(name)));
         return false;
     }
+    // Into an empty project the file becomes the project's own; into one with components the two
+    // merge, and the merged project has no file of its own until it is saved.
+    const bool merging = Project_->Components_Number() > 0;
+    const bool was_unsaved = merging && Has_Unsaved_Changes();
     Project_->Take_Over_Loaded(loaded);
     Forget_History();
     Remember_Project(name);
     Show_Project();
+    Set_Project_File(merging ? QString() : name, merging || was_unsaved);
     return true;
 }
 
 void TMain_Form::Save_ActExecute() {
-    Save_Project();
+    Save_Project(false);
 }
 
-bool TMain_Form::Save_Project(bool* attempted) {
+void TMain_Form::Saveas_ActExecute() {
+    Save_Project(true);
+}
+
+bool TMain_Form::Save_Project(bool ask_name, bool* attempted) {
     if (attempted)
         *attempted = false;
     if (Project_->Components_Number() == 0) {
         Prompts().Message(QStringLiteral("没有要保存的数据！"));
         return false;
     }
-    QString name = Prompts().Save_File_Name(QStringLiteral("保存"), Project_Filter);
+    // The project's own file is written again without a dialog and without the overwrite question.
+    const bool own_file = !ask_name && !Project_File.isEmpty();
+    QString name = own_file ? Project_File : Prompts().Save_File_Name(QStringLiteral("保存"), Project_Filter);
     if (name.isEmpty())
         return false;
     Store_Project_Info();
-    if (!name.endsWith(QStringLiteral(".prj"), Qt::CaseSensitive))
+    if (!own_file && !name.endsWith(QStringLiteral(".prj"), Qt::CaseSensitive))
         name += QStringLiteral(".prj");
-    if (QFileInfo::exists(name)) {
+    if (!own_file && QFileInfo::exists(name)) {
         const auto answer = Prompts().Question(
             QStringLiteral("提示"), QStringLiteral("文件%1已存在，是否覆盖？").arg(Native(name)), false);
         if (answer != Ui_Prompts::Answer::Yes)
@@ -126,8 +142,9 @@ bool TMain_Form::Save_Project(bool* attempted) {
     if (attempted)
         *attempted = true;
     if (Project_->Save(Path_Of(name))) {
-        Forget_History();
+        // The history stays: its clean point is what is on disk now.
         Remember_Project(name);
+        Set_Project_File(name, false);
         return true;
     }
     Prompts().Message(Qt_With_Write_Reason(QStringLiteral("工程文件[%1]导出失败！").arg(Native(name))));
@@ -136,7 +153,7 @@ bool TMain_Form::Save_Project(bool* attempted) {
 
 bool TMain_Form::Saved_Before_Dropping() {
     const bool nothing_to_save = Project_->Components_Number() == 0;
-    return Save_Project() || nothing_to_save;
+    return Save_Project(false) || nothing_to_save;
 }
 
 void TMain_Form::Import_Data_From_Dev_ActExecute() {
@@ -183,6 +200,10 @@ void TMain_Form::Remove_Component_ActExecute() {
         Prompts().Message(QStringLiteral("构件[%1]删除失败").arg(position + 1));
         return;
     }
+    const QString label = component->Name.empty() ? QString::number(position + 1) : Qt_From_Gbk(component->Name.str());
+    if (Prompts().Question(QStringLiteral("提示"), QStringLiteral("确定移除构件[%1]？").arg(label), false) !=
+        Ui_Prompts::Answer::Yes)
+        return;
     List_Model->Remove_Rows(position, 1, [&] {
         Freshness->Forget(*component);
         Project_->Remove_Component(position);
@@ -237,6 +258,9 @@ void TMain_Form::Caculate_ActExecute() {
         Prompts().Message(QStringLiteral("没有有效的测区数据，或者测试数据少于2条！"));
         return;
     }
+    Close_Cell_Editor();
+    // One undoable step: the component with its results before and after.
+    const Edit_History::Before before = History->Begin(*component, position);
     const std::string message = Evaluate_Component_Hook
                                     ? Evaluate_Component_Hook(*component, Calculation_Curve)
                                     : Gbk("测强曲线读取失败！");
@@ -245,7 +269,7 @@ void TMain_Form::Caculate_ActExecute() {
         return;
     }
     Mark_Evaluated(*component);
-    Forget_History();
+    History->Record(before, *component, QStringLiteral("计算构件"), true);
     Component_Changed(position);
     Select_Component(position);
 }
@@ -278,8 +302,14 @@ void TMain_Form::Group_Caculate_BtnClick() {
                               .arg(Native(QString::fromStdU16String(figures.Missing_Curve.u16string()))));
     else if (!figures.Message.empty())
         Prompts().Message(Qt_From_Gbk(figures.Message));
-    if (!figures.Ran)
+    if (!figures.Ran) {
+        // Declined or stopped: no figures are shown, so the box does not claim a batch either.
+        if (!Shown_Batch) {
+            ui->Group_Caculate_Btn->setChecked(false);
+            Group_Caculate_BtnClick();
+        }
         return;
+    }
     ui->Group_Strength_Avg->setText(Qt_From_Gbk(figures.Avg));
     ui->Group_Strength_Sd->setText(Qt_From_Gbk(figures.Sd));
     ui->Group_Strength_Min->setText(Qt_From_Gbk(figures.Min));

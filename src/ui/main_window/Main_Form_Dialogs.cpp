@@ -8,6 +8,9 @@
 void TMain_Form::Project_Info_ActExecute() {
     if (Project_Info_Form)
         Project_Info_Form()->exec();
+    // The details are part of the project: edited, they make it unsaved.
+    Has_Unsaved_Changes();
+    Unsaved_State_Changed();
 }
 
 void TMain_Form::About_ActExecute() {

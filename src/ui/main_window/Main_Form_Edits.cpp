@@ -50,6 +50,7 @@ void TMain_Form::Set_Up_Daily_Use() {
     Window_Shortcuts::Assign(this, {{ui->New_Project_Act, "Ctrl+N"},
                                     {ui->Open_Act, "Ctrl+O"},
                                     {ui->Save_Act, "Ctrl+S"},
+                                    {ui->Saveas_Act, "Ctrl+Shift+S"},
                                     {ui->Print_Act, "Ctrl+P"},
                                     {ui->Import_Data_From_Dev_Act, "Ctrl+I"},
                                     {ui->Caculate_Act, "F9"},

@@ -188,7 +188,8 @@ void TMain_Form::Show_Areas(R_Component& component) {
     QTableWidget* grid = ui->Areas_Grid;
     grid->setEditTriggers(Grid_Edit_Triggers);
     const int areas = static_cast<int>(std::min(component.Areas_Number, R_Component::Max_Areas));
-    const int rows = std::max(areas, 1);
+    // A component without areas shows no row: a blank one would take typing that goes nowhere.
+    const int rows = areas;
     grid->setRowCount(rows);
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < Grid_Columns; ++column) {
@@ -204,9 +205,6 @@ void TMain_Form::Show_Areas(R_Component& component) {
         }
         grid->item(row, 0)->setText(QString::number(row + 1));
     }
-    if (areas == 0)
-        for (int column = 1; column < Grid_Columns; ++column)
-            grid->item(0, column)->setText(QString());
     const float core = component.Core_Strength_Corr;
     const Core_Correction::Result cores = Core_Correction::Of_Component(component);
     const bool never = Never_Evaluated(component);

@@ -3,6 +3,7 @@
 #include "config/Recent_projects.h"
 #include "config/Rebound_tester_config.h"
 #include "curves/Builtin_tables.h"
+#include "evaluation/Curve_range.h"
 #include "model/Labels.h"
 #include "prompts/Gbk_qt.h"
 #include "prompts/Ui_Prompts.h"
@@ -15,6 +16,7 @@
 #include "ui/main_window/Areas_grid_view.h"
 #include "ui/main_window/Edit_history.h"
 #include "ui/main_window/Recent_projects_menu.h"
+#include "ui/main_window/Recovery_copy.h"
 #include "ui/main_window/Result_freshness.h"
 #include "ui_Main_Form_Unit.h"
 #include "util/S_trace.h"
@@ -25,6 +27,7 @@
 #include <QLabel>
 #include <QShowEvent>
 #include <QStyle>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <filesystem>
@@ -81,16 +84,25 @@ TMain_Form::TMain_Form(QWidget* parent)
     if (!not_taken.isEmpty())
         ui->sStatusBar1->showMessage(not_taken.join(QStringLiteral("；")));
     Set_Up_Daily_Use();
+    Set_Up_Project_File();
+    // The strip counts the ticked components from the start, not a placeholder.
+    Update_Bat_Hint();
 }
 
-TMain_Form::~TMain_Form() = default;
+TMain_Form::~TMain_Form() {
+    // The stack goes with the window's children and clears itself: nothing here listens by then.
+    QObject::disconnect(History->Stack(), nullptr, this, nullptr);
+}
 
 void TMain_Form::Add_Table_Notice() {
     // Every evaluation with the national curve relies on the built-in conversion table.
     const std::string notice = Builtin_Strength_Table_Notice();
     if (notice.empty())
         return;
-    auto* label = new QLabel(Qt_From_Gbk(notice), ui->sStatusBar1);
+    // The standard's number is one word: the line may wrap, but not inside it (word joiners).
+    QString text = Qt_From_Gbk(notice);
+    text.replace(QStringLiteral("JGJ/T23-2011"), QStringLiteral("JGJ/\u2060T23-\u20602011"));
+    auto* label = new QLabel(text, ui->sStatusBar1);
     label->setObjectName(QStringLiteral("Table_Notice_Lbl"));
     label->setWordWrap(true);
     label->setMaximumWidth(520);
@@ -115,6 +127,12 @@ void TMain_Form::Add_Warning_Labels() {
     ui->Status_Layout->addItem(ui->Status_Spacer, 0, 7, 2, 1);
     // Beside the component's results, before the panel's spacer.
     Range_Warning_Lbl = make(ui->Component_Panel, "Range_Warning_Lbl");
+    // Its room is kept while it is hidden: the panel's fields stay where they are when it shows.
+    QSizePolicy keep = Range_Warning_Lbl->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    Range_Warning_Lbl->setSizePolicy(keep);
+    Range_Warning_Lbl->setMinimumWidth(
+        Range_Warning_Lbl->fontMetrics().horizontalAdvance(Qt_From_Gbk(Curve_Range::Warning_Text())) + 8);
     ui->Component_Panel_Layout->removeItem(ui->Panel_Spacer);
     ui->Component_Panel_Layout->addWidget(Range_Warning_Lbl, 1, 10, 2, 1);
     ui->Component_Panel_Layout->addItem(ui->Panel_Spacer, 0, 11, 4, 1);
@@ -245,20 +263,26 @@ void TMain_Form::showEvent(QShowEvent* event) {
     Fill_Curve_List();
     if (Report_Setting_Init_Hook)
         Report_Setting_Init_Hook();
+    // Before anything is opened into the project: the copy is the work of the last run.
+    Offer_Recovery();
 }
 
 void TMain_Form::closeEvent(QCloseEvent* event) {
     if (!Closing) {
-        auto answer = Ui_Prompts::Get().Question(QStringLiteral("提示"),
-                                                 QStringLiteral("退出前是否保存当前工程？"), false);
-        // Dismissing the question, or a save that failed or was cancelled, keeps the window open
-        // with the project.
-        if (answer == Ui_Prompts::Answer::Cancel ||
-            (answer == Ui_Prompts::Answer::Yes && !Saved_Before_Dropping())) {
-            event->ignore();
-            return;
+        // Asked only when there is something not on disk; 取消 (or Esc), or a save that failed or
+        // was cancelled, keeps the window open with the project.
+        if (Has_Unsaved_Changes()) {
+            auto answer = Ui_Prompts::Get().Question(QStringLiteral("提示"),
+                                                     QStringLiteral("退出前是否保存当前工程？"), true);
+            if (answer == Ui_Prompts::Answer::Cancel ||
+                (answer == Ui_Prompts::Answer::Yes && !Saved_Before_Dropping())) {
+                event->ignore();
+                return;
+            }
         }
         Closing = true;
+        // A clean exit: what was not saved was declined, so no copy waits for the next start.
+        Recovery_->Discard();
     }
     event->accept();
 }

@@ -25,6 +25,7 @@ class Areas_Grid_Delegate;
 class Component_List_Model;
 class Edit_History;
 class Recent_Projects_Menu;
+class Recovery_Copy;
 class Result_Freshness;
 class TProject_Info_Form;
 class TAbout_Form;
@@ -147,6 +148,16 @@ public:
     QAction* Redo_Act = nullptr;
     QAction* User_Guide_Act = nullptr;
     QMenu* Recent_Menu = nullptr;
+    // The project's own file (Ctrl+S writes there): known after an open into an empty project and
+    // after a save; empty for a new, merged or recovered-without-name project.
+    QString Project_File;
+    // True when the project holds changes that are not on disk: the history away from its clean
+    // point, details edited, or a merge or recovery never saved.
+    bool Has_Unsaved_Changes();
+    // The recovery copy of unsaved changes in Setting/; its timing is the unit's.
+    Recovery_Copy& Recovery() { return *Recovery_; }
+    // At the first showing: a copy left by a run that did not end offers itself back.
+    void Offer_Recovery();
     // Projects (*.prj) are opened and components (*.cmp) imported as the menu commands do.
     void Open_Files(const QStringList& names);
     bool Open_Project_File(const QString& name);
@@ -170,6 +181,7 @@ public slots:
     void New_Project_ActExecute();
     void Open_ActExecute();
     void Save_ActExecute();
+    void Saveas_ActExecute();
     void Import_Data_From_Dev_ActExecute();
     void Print_ActExecute();
     void Print_Preview_ActExecute();
@@ -231,7 +243,8 @@ private:
     QComboBox* Make_Selector(const std::string& (*label)(unsigned), int count);
 
     // Save; true when the project was written, `attempted` when writing was tried.
-    bool Save_Project(bool* attempted = nullptr);
+    // `ask_name`: 另存为, or a project without a file of its own.
+    bool Save_Project(bool ask_name, bool* attempted = nullptr);
     // The save asked for before the project is dropped (new project, closing): true when it was
     // saved or held nothing to save; false when the save failed or was cancelled, so the caller
     // stops and the project stays.
@@ -264,7 +277,9 @@ private:
         bool Cancelled = false;
         QStringList Messages;
     };
-    Evaluation_Run Evaluate_Components(const std::vector<int>& positions);
+    // The run is one undoable step named `text`.
+    Evaluation_Run Evaluate_Components(const std::vector<int>& positions,
+                                       const QString& text = QStringLiteral("计算构件"));
     void Show_Evaluation_Summary(const Evaluation_Run& run, int total);
 
     // The edits' history and the results' freshness wired to the window (Main_Form_Edits.cpp).
@@ -283,6 +298,14 @@ private:
     void Show_Stale();
     void Remember_Project(const QString& name);
     void Close_Cell_Editor();
+    // The project's file and its clean point (Main_Form_Project_File.cpp): `name` is the project's
+    // own file now (empty: none); `unsaved` marks what the history cannot tell (a merge).
+    void Set_Up_Project_File();
+    void Set_Project_File(const QString& name, bool unsaved);
+    void Update_Title();
+    std::string Shown_Details() const;
+    void Unsaved_State_Changed();
+    bool Write_Recovery_Copy(const std::filesystem::path& file);
 
     std::unique_ptr<Rebound_Project> Project_;
     Strength_Curve2 Calculation_Curve;
@@ -295,6 +318,11 @@ private:
     std::unique_ptr<Result_Freshness> Freshness;
     std::unique_ptr<Edit_History> History;
     std::unique_ptr<Recent_Projects_Menu> Recent_;
+    std::unique_ptr<Recovery_Copy> Recovery_;
+    bool Detached_Changes = false;  // a merge or a recovery not yet saved
+    std::string Saved_Details;      // the project details as last opened or saved
+    bool Details_Edited = false;
+    bool Info_Form_Loaded = false;  // the details dialog has shown this window's project
     Window_Undo_Keys* Undo_Keys = nullptr;
     Component_List_Model* List_Model = nullptr;
 

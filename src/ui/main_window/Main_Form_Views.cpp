@@ -55,9 +55,11 @@ void TMain_Form::Set_Up_Component_List() {
 }
 
 void TMain_Form::Load_Project_Info() {
-    if (Project_Info_Form)
+    if (Project_Info_Form) {
         for (const QString& error : Project_Info_Form()->Load_Project(*Project_))
             Ui_Prompts::Get().Error_Box(error);
+        Info_Form_Loaded = true;
+    }
 }
 
 void TMain_Form::Show_Project() {

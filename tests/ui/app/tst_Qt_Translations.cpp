@@ -1,6 +1,9 @@
 #include "ui/app/Qt_translations.h"
 
 #include <QAbstractButton>
+#include <QAbstractFileIconProvider>
+#include <QDir>
+#include <QLocale>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -36,6 +39,11 @@ private slots:
         for (QLabel* label : dialog.findChildren<QLabel*>())
             labels << label->text();
         QVERIFY2(!labels.contains(QStringLiteral("Look in:")), qPrintable(labels.join('|')));
+
+        // The list's type and date columns: no English beside the Chinese buttons.
+        QAbstractFileIconProvider types;
+        QCOMPARE(types.type(QFileInfo(QDir::tempPath())), QStringLiteral("文件夹"));
+        QCOMPARE(QLocale().monthName(12, QLocale::ShortFormat), QStringLiteral("12月"));
 
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         QCOMPARE(box->button(QDialogButtonBox::Save)->text(), QStringLiteral("保存(&S)"));

@@ -171,11 +171,15 @@ private slots:
         QStringList menu;
         for (QAction* action : Form->Grid_Menu->actions())
             menu << (action->isSeparator() ? "-" : action->text());
-        QCOMPARE(menu, QStringList({"插入行", "删除行", "填充行", "线性填充行", "-", "插入列", "删除列",
-                                    "填充列", "线性填充列", "-", "导入表格...", "导出表格..."}));
+        // The tables' shapes are set in 参数设置: no insert or remove of rows and columns is offered.
+        QCOMPARE(menu, QStringList({"填充行", "线性填充行", "-", "填充列", "线性填充列", "-", "导入表格...",
+                                    "导出表格..."}));
         for (QAction* action :
              {Form->Insert_New_Row_Act, Form->Remove_Row_Act, Form->Insert_New_Cow_Act, Form->Remove_Cow_Act})
-            QVERIFY(!action->isEnabled());
+            QVERIFY(!action->isEnabled() && !action->isVisible());
+        // Every toolbar button is as tall as the others (the same image size).
+        const int height = Form->Tool_Bar->widgetForAction(Form->Create_Strength_Curve_Act)->sizeHint().height();
+        QCOMPARE(Form->Tool_Bar->widgetForAction(Form->Save_As_Strength_Curve_Act)->sizeHint().height(), height);
     }
 
     void new_curve_with_no_default_box_shows_zeros() {

@@ -13,9 +13,10 @@ public:
     ~Scripted_Prompts() override { Ui_Prompts::Install(nullptr); }
 
     void Message(const QString& text) override { Shown << text; }
-    Answer Question(const QString& caption, const QString& text, bool) override {
+    Answer Question(const QString& caption, const QString& text, bool with_cancel) override {
         Shown << text;
         Captions << caption;
+        With_Cancel << with_cancel;
         return Answers.isEmpty() ? Answer::No : Answers.dequeue();
     }
     QStringList Open_File_Names(const QString&, const QString& filter, bool) override {
@@ -30,6 +31,7 @@ public:
 
     QStringList Shown;
     QStringList Captions;
+    QList<bool> With_Cancel; // per question: offered 取消 besides 是 and 否
     QStringList Filters;
     QStringList Errors;
     QQueue<Answer> Answers;

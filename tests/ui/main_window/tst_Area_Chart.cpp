@@ -118,6 +118,7 @@ void Test_Area_Chart::not_evaluated_and_stale() {
     f.Form->Caculate_ActExecute();
     QVERIFY(!chart->Is_Stale());
     // No component at all: an empty chart.
+    f.Prompts.Answers << Ui_Prompts::Answer::Yes;
     f.Form->ui->Remove_Component_Act->trigger();
     QVERIFY(chart->Is_Empty());
 }

@@ -87,6 +87,8 @@ void Test_Commands::new_project_answers() {
     f.Form->Project().Project_Name = "P";
     f.Add_Component(1);
     f.Form->Show_Project();
+    // An edit not on disk: only then is the question asked.
+    QTest::keyClicks(f.Form->ui->Component_Name, "A");
     f.Prompts.Answers << Answer::Cancel;
     f.Form->New_Project_ActExecute();
     QCOMPARE(f.Form->Project().Components_Number(), 1);
@@ -97,12 +99,20 @@ void Test_Commands::new_project_answers() {
     QCOMPARE(f.Form->Project().Components_Number(), 0);
     QCOMPARE(f.Form->Project().Project_Name.str(), std::string("P"));
     QCOMPARE(f.Form->ui->Component_List->Row_Count(), 0);
-    // Yes on an empty project: nothing to save, and the list is emptied all the same.
+    // An empty project with nothing changed: no question.
     f.Prompts.Shown.clear();
+    f.Form->New_Project_ActExecute();
+    QCOMPARE(f.Prompts.Shown, QStringList());
+    QCOMPARE(f.Form->Project().Components_Number(), 0);
+    // A component added and removed again: the history is away from its clean point, and Yes finds
+    // nothing to save, the list emptied all the same.
+    f.Form->ui->Create_Component_Act->trigger();
+    f.Prompts.Answers << Answer::Yes;
+    f.Form->ui->Remove_Component_Act->trigger();
     f.Prompts.Answers << Answer::Yes;
     f.Form->New_Project_ActExecute();
-    QCOMPARE(f.Prompts.Shown,
-             (QStringList{QStringLiteral("是否保存当前工程？"), QStringLiteral("没有要保存的数据！")}));
+    QCOMPARE(f.Prompts.Shown, (QStringList{QStringLiteral("确定移除构件[新构件]？"), QStringLiteral("是否保存当前工程？"),
+                                           QStringLiteral("没有要保存的数据！")}));
     QCOMPARE(f.Form->Project().Components_Number(), 0);
 }
 
@@ -333,6 +343,13 @@ void Test_Commands::remove_component_of_five() {
     f.Form->Show_Project();
     Component_List_View* list = f.Form->ui->Component_List;
     list->Select_Row(2);
+    // 否 keeps it; 是 removes it.
+    f.Prompts.Answers << Answer::No;
+    f.Form->Remove_Component_ActExecute();
+    QCOMPARE(Names(f.Form), (QStringList{"A", "B", "C", "D", "E"}));
+    QCOMPARE(f.Prompts.Shown, QStringList{QStringLiteral("确定移除构件[C]？")});
+    list->Select_Row(2);
+    f.Prompts.Answers << Answer::Yes;
     f.Form->Remove_Component_ActExecute();
     QCOMPARE(Names(f.Form), (QStringList{"A", "B", "D", "E"}));
     QCOMPARE(list->Row_Count(), 4);
@@ -377,8 +394,11 @@ void Test_Commands::saving_before_dropping_the_project() {
     QFETCH(bool, empty);
     QFETCH(bool, dropped);
     Window_Fixture f;
-    if (!empty)
-        f.Add_Component(1).Name = "A";
+    if (!empty) {
+        f.Add_Component(1);
+        f.Form->Show_Project();
+        QTest::keyClicks(f.Form->ui->Component_Name, "A");
+    }
     f.Form->Show_Project();
     std::ofstream(f.Home / "old.prj", std::ios::binary) << "old bytes";
     f.Prompts.Answers << Answer(answer);
@@ -388,12 +408,17 @@ void Test_Commands::saving_before_dropping_the_project() {
         QCOMPARE(f.Form->close(), dropped);
         QCOMPARE(f.Form->isVisible(), !dropped);
         QCOMPARE(f.Form->Closing, dropped);
-        QCOMPARE(f.Prompts.Shown.first(), QStringLiteral("退出前是否保存当前工程？"));
     } else {
         f.Form->New_Project_ActExecute();
         QCOMPARE(f.Form->ui->Component_List->Row_Count(), dropped ? 0 : 1);
-        QCOMPARE(f.Prompts.Shown.first(), QStringLiteral("是否保存当前工程？"));
     }
+    // Nothing unsaved, nothing asked.
+    if (empty) {
+        QCOMPARE(f.Prompts.Shown, QStringList());
+        return;
+    }
+    QCOMPARE(f.Prompts.Shown.first(),
+             closing ? QStringLiteral("退出前是否保存当前工程？") : QStringLiteral("是否保存当前工程？"));
     QCOMPARE(f.Prompts.Captions.first(), QStringLiteral("提示"));
     // Closing keeps the project in memory either way; a new project empties it once dropped.
     QCOMPARE(f.Form->Project().Components_Number(), empty || (dropped && !closing) ? 0 : 1);

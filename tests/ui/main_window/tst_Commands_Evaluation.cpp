@@ -180,8 +180,8 @@ void Test_Commands_Evaluation::small_batch_asks_first() {
     QCOMPARE(f.Prompts.Shown, QStringList{QStringLiteral("测区数不足5个, 是否计算？")});
     QCOMPARE(f.Prompts.Captions, QStringList{QStringLiteral("提示")});
     QCOMPARE(f.Batch_Texts(), (QStringList{"", "", "", ""}));
-    QVERIFY(f.Form->ui->Group_Caculate_Btn->isChecked());
-    f.Click_Batch();
+    // Declined: the box does not claim a batch it does not show.
+    QVERIFY(!f.Form->ui->Group_Caculate_Btn->isChecked());
     f.Prompts.Answers << Answer::Yes;
     f.Click_Batch();
     QCOMPARE(f.Batch_Texts(), (QStringList{"41.0", "1.00", "40.0", "40.0"}));
@@ -210,12 +210,12 @@ void Test_Commands_Evaluation::batch_uses_the_first_ticked_curve() {
         QDir::toNativeSeparators(QString::fromStdU16String((f.Home / "curve" / "gone.CUR").u16string()));
     QCOMPARE(f.Prompts.Shown, QStringList{QStringLiteral("测强曲线[%1]文件打开失败！").arg(path)});
     QCOMPARE(f.Batch_Texts(), (QStringList{"", "", "", ""}));
+    QVERIFY(!f.Form->ui->Group_Caculate_Btn->isChecked());
     // A home whose path holds a character GBK lacks is named as the system spells it, not with "?".
     const std::filesystem::path other = f.Home / std::filesystem::path(u8"检测ğ");
     std::filesystem::create_directories(other / "curve");
     Config().Set_App_Dir(other);
     f.Prompts.Shown.clear();
-    f.Click_Batch();
     f.Click_Batch();
     const QString spelled =
         QDir::toNativeSeparators(QString::fromStdU16String((other / "curve" / "gone.CUR").u16string()));
@@ -275,7 +275,16 @@ void Test_Commands_Evaluation::calculate_flags_areas_outside_the_curve() {
     list->Select_Row(0);
     QLabel* warning = f.Form->Range_Warning_Lbl;
     QVERIFY2(warning->isHidden(), "nothing evaluated yet");
+    // The warning's room is kept while it is hidden: the panel does not move when it shows.
+    QList<QRect> panel;
+    for (QWidget* field : f.Form->ui->Component_Panel->findChildren<QLineEdit*>())
+        panel << field->geometry();
     f.Form->Caculate_ActExecute();
+    QCoreApplication::processEvents();
+    QList<QRect> panel_after;
+    for (QWidget* field : f.Form->ui->Component_Panel->findChildren<QLineEdit*>())
+        panel_after << field->geometry();
+    QCOMPARE(panel_after, panel);
     QVERIFY2(f.Prompts.Shown.isEmpty(), qPrintable(f.Prompts.Shown.join('|')));
     QVERIFY(!warning->isHidden());
     QCOMPARE(warning->text(), QStringLiteral("有测区回弹值超出测强曲线范围"));
@@ -317,9 +326,12 @@ void Test_Commands_Evaluation::calculate_all_equals_calculating_each() {
     QCOMPARE(one_by_one.size(), 2); // the missing curve and the component without areas
     // An edit left in the history and a stale component: the run settles both.
     f.Form->ui->Component_List->Select_Row(set);
+    // Each F9 that changed results is a step of its own.
+    const int steps = f.Form->Undo_Stack->count();
+    QVERIFY(steps > 0);
     f.Edit_Cell(0, 1);
     f.Type(QStringLiteral("31"));
-    QCOMPARE(f.Form->Undo_Stack->count(), 1);
+    QCOMPARE(f.Form->Undo_Stack->count(), steps + 1);
     QVERIFY(f.Form->Is_Stale(*f.Form->Project().Get_Component(set)));
     f.Prompts.Shown.clear();
     f.Form->ui->Caculate_All_Act->trigger();
@@ -337,12 +349,24 @@ void Test_Commands_Evaluation::calculate_all_equals_calculating_each() {
     const QString first_set_messages = QStringList(one_by_one).replaceInStrings(
         QStringLiteral("构件[%1]").arg(set + 5), QStringLiteral("构件[5]")).join('\n');
     QCOMPARE(f.Prompts.Shown, QStringList{first_set_messages + '\n' + one_by_one.join('\n')});
-    QCOMPARE(f.Form->Undo_Stack->count(), 0);
+    // The run is one step and keeps the history before it.
+    QCOMPARE(f.Form->Undo_Stack->count(), steps + 2);
+    QCOMPARE(f.Form->Undo_Stack->undoText(), QStringLiteral("计算全部构件"));
     QVERIFY(!f.Form->Is_Stale(*f.Form->Project().Get_Component(set)));
+    // The depth mode "全0.0mm" fills depths in as it evaluates: the results are current all the same.
+    QVERIFY(!f.Form->Is_Stale(*f.Form->Project().Get_Component(set + 1)));
+    QVERIFY(!f.Form->Is_Stale(*f.Form->Project().Get_Component(1)));
     // The shown component shows its new results.
     QCOMPARE(f.Form->Cur_Component_Position(), set);
     QCOMPARE(f.Form->ui->Strength_Avg->toolTip(), QString());
     QCOMPARE(f.Cell(0, 25), QStringLiteral("30.0"));
+    // Undone, every component the run changed is back as it was, the edited one stale again.
+    f.Form->Undo_Act->trigger();
+    QCOMPARE(f.Form->Undo_Stack->count(), steps + 2);
+    QVERIFY(f.Form->Is_Stale(*f.Form->Project().Get_Component(set)));
+    QCOMPARE(f.Form->Project().Get_Component(set + 1)->Strength_E, 0.0f);
+    f.Form->Redo_Act->trigger();
+    QCOMPARE(Component_Bytes(*f.Form->Project().Get_Component(set + 1)), evaluated[1]);
 }
 
 void Test_Commands_Evaluation::calculate_all_cancelled_keeps_what_finished() {

@@ -110,12 +110,17 @@ const std::vector<Edit_Case>& Edit_Cases() {
          }},
         {"add component", "新增构件", [](Daily_Fixture& f) { f.Form->ui->Create_Component_Act->trigger(); }},
         {"remove component", "移除构件",
-         [](Daily_Fixture& f) { f.Form->ui->Remove_Component_Act->trigger(); }},
+         [](Daily_Fixture& f) {
+             f.Prompts.Answers << Answer::Yes;
+             f.Form->ui->Remove_Component_Act->trigger();
+         }},
         {"remove last component", "移除构件",
          [](Daily_Fixture& f) {
              f.Form->ui->Component_List->Select_Row(1);
+             f.Prompts.Answers << Answer::Yes;
              f.Form->ui->Remove_Component_Act->trigger();
          }},
+        {"evaluate", "计算构件", [](Daily_Fixture& f) { f.Form->ui->Caculate_Act->trigger(); }},
         {"add area", "新增测区", [](Daily_Fixture& f) { f.Form->ui->Create_Area_Act->trigger(); }},
         {"remove area", "移除测区",
          [](Daily_Fixture& f) {
@@ -138,7 +143,7 @@ class Test_Daily_Use : public QObject {
 private slots:
     void undo_and_redo_restore_the_project_exactly_data();
     void undo_and_redo_restore_the_project_exactly();
-    void typing_a_field_is_one_step_and_evaluation_save_open_clear_the_history();
+    void typing_a_field_is_one_step_and_open_new_clear_the_history();
     void shortcuts_trigger_their_commands_data();
     void shortcuts_trigger_their_commands();
     void a_cell_editor_keeps_its_keys();
@@ -197,7 +202,7 @@ void Test_Daily_Use::undo_and_redo_restore_the_project_exactly() {
     }
 }
 
-void Test_Daily_Use::typing_a_field_is_one_step_and_evaluation_save_open_clear_the_history() {
+void Test_Daily_Use::typing_a_field_is_one_step_and_open_new_clear_the_history() {
     Daily_Fixture f;
     const std::string before = Project_Bytes(f.Form);
     QTest::keyClicks(f.Form->ui->Tester, QStringLiteral("Wang"));
@@ -213,14 +218,16 @@ void Test_Daily_Use::typing_a_field_is_one_step_and_evaluation_save_open_clear_t
     QCOMPARE(f.Form->ui->Tester->text(), QString());
     f.Form->Redo_Act->trigger();
 
+    // Evaluation and save keep the history (the step redone, then the evaluation).
     f.Form->Caculate_ActExecute();
-    QCOMPARE(f.Form->Undo_Stack->count(), 0);
+    QCOMPARE(f.Form->Undo_Stack->count(), 2);
     QTest::keyClicks(f.Form->ui->Bak_Info, QStringLiteral("x"));
     const auto file = f.Home / "saved.prj";
     f.Prompts.Save_Names << Q_Path(file);
     f.Form->Save_ActExecute();
     QVERIFY(std::filesystem::exists(file));
-    QCOMPARE(f.Form->Undo_Stack->count(), 0);
+    QCOMPARE(f.Form->Undo_Stack->count(), 3);
+    QVERIFY(f.Form->Undo_Stack->isClean());
     QTest::keyClicks(f.Form->ui->Bak_Info, QStringLiteral("y"));
     QVERIFY(f.Form->Open_Project_File(Q_Path(file)));
     QCOMPARE(f.Form->Undo_Stack->count(), 0);
@@ -362,7 +369,7 @@ void Test_Daily_Use::recent_projects_across_a_restart() {
     const auto other = f.Home / "other.prj";
     f.Prompts.Save_Names << Q_Path(saved) << Q_Path(other);
     f.Form->Save_ActExecute();
-    f.Form->Save_ActExecute();
+    f.Form->Saveas_ActExecute();
     QVERIFY(f.Form->Open_Project_File(Q_Path(saved)));
 
     // A new run in the same home folder.

@@ -104,17 +104,17 @@ void Test_Main_Form::menu_entries_have_keys_of_their_own() {
 void Test_Main_Form::window_layout_and_actions() {
     Window_Fixture f;
     TMain_Form* w = f.Form;
-    QCOMPARE(w->windowTitle(), QStringLiteral("QX580 数显回弹仪"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("未命名工程 — QX580 数显回弹仪分析程序"));
     QCOMPARE(w->ui->Component_List->width() > 0, true);
     QCOMPARE(w->ui->sStatusBar1->height(), 57);
-    QCOMPARE(w->ui->Bat_Hint_Lbl->text(), QStringLiteral("1-1"));
+    QCOMPARE(w->ui->Bat_Hint_Lbl->text(), QStringLiteral("0/0"));
     QCOMPARE(w->ui->Areas_Grid->columnCount(), 29);
     QCOMPARE(w->ui->Areas_Grid->horizontalHeaderItem(25)->text(), QStringLiteral("修正后\n强度"));
     // The standard width, or wider where the grid's font needs it (fonts differ between machines).
     QVERIFY(w->ui->Areas_Grid->columnWidth(15) >= 33);
     QCOMPARE(w->ui->Caculate_Act->text(), QStringLiteral("计算构件(&U)"));
     QCOMPARE(w->ui->Import_Data_From_Dev_Act->toolTip(), QStringLiteral("导入数据"));
-    QVERIFY(!w->ui->Saveas_Act->isEnabled());
+    QVERIFY(w->ui->Saveas_Act->isEnabled());
     QVERIFY(!w->ui->Permission_Act->isVisible() && !w->ui->Permission_Act->isEnabled());
     QVERIFY(!w->ui->Load_Curve_Act->isVisible());
     QVERIFY(!w->ui->Export_Menu->menuAction()->isVisible());
@@ -582,15 +582,13 @@ void Test_Main_Form::grid_rows_for_area_counts() {
     list->Select_Row(2);
     QCOMPARE(f.Grid()->rowCount(), 1);
     QCOMPARE(f.Cell(0, 1), QStringLiteral("20"));
+    // A component without areas shows no row, so there is nothing to type into; 新增测区 adds one.
     list->Select_Row(1);
+    QCOMPARE(f.Grid()->rowCount(), 0);
+    QCOMPARE(none.Get_Areas_Number(), 0u);
+    f.Form->ui->Create_Area_Act->trigger();
     QCOMPARE(f.Grid()->rowCount(), 1);
-    QCOMPARE(f.Cell(0, 1), QString());
-    QCOMPARE(none.Get_Areas_Number(), 0u);
-    // Typing into the one row of a component without areas stores nothing.
-    f.Edit_Cell(0, 1);
-    f.Type("45");
-    QCOMPARE(none.Get_Areas_Number(), 0u);
-    QCOMPARE(int(none.Area(0).Rebounds[0]), 0);
+    QCOMPARE(none.Get_Areas_Number(), 1u);
     QCOMPARE(five.Get_Areas_Number(), 5u);
 }
 

@@ -12,6 +12,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QPrinter>
+#include <QPrintPreviewWidget>
+#include <QScreen>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -98,7 +101,7 @@ private slots:
     void Messages_In_Their_Order();
     void Unreadable_Template_Prints_Nothing();
     void Three_Area_Reports_In_Project_Order();
-    void Preview_Opens_One_Window_Per_Report();
+    void Preview_Shows_Every_Report_In_One_Window();
     void Without_A_Printer_The_Preview_Is_Offered();
     void Prints_The_Details_Being_Edited();
     void Prints_What_The_Project_Dialog_Shows();
@@ -209,42 +212,84 @@ void Report_Commands_Test::Three_Area_Reports_In_Project_Order() {
     }
 }
 
-void Report_Commands_Test::Preview_Opens_One_Window_Per_Report() {
+void Report_Commands_Test::Preview_Shows_Every_Report_In_One_Window() {
     Fixture f;
     f.config.Default_Print_Template = 1;
     for (const char* name : {"甲柱", "乙梁", "丙板"})
         f.Add(name, true);
-    struct Seen {
-        QString title;
-        bool maximised;
-        bool started;
-        int pages;
-        QString body;
-    };
-    QList<Seen> seen;
+    f.Add("未勾选", false);
+    f.preview.Size_File = U8_Path(f.dir.path()) / "Setting" / "Preview_Size.txt";
+    int windows = 0;
+    QString title, pages_shown, exported, printed;
+    int pages = 0, after_next = 0, after_last = 0;
+    QSize size;
+    bool maximised = true;
+    const fs::path out = U8_Path(f.dir.path()) / "all.pdf";
+    f.prompts.Save_Names << QString::fromStdU16String(out.u16string());
     QTimer closer;
     connect(&closer, &QTimer::timeout, [&] {
         auto* window = qobject_cast<TReport_Print_Preview*>(QApplication::activeModalWidget());
         if (!window)
             return;
-        seen << Seen{window->windowTitle(), window->isMaximized(), window->Gr_Print_Preview->Is_Started(),
-                     window->Gr_Print_Preview->Page_Count(), window->Grid_Report.Body_Html()};
+        ++windows;
+        title = window->windowTitle();
+        maximised = window->isMaximized();
+        size = window->size();
+        pages = window->Page_Count();
+        pages_shown = window->Page_Lbl->text();
+        window->Next_Page_Act->trigger();
+        after_next = window->Current_Page();
+        window->Last_Page_Act->trigger();
+        after_last = window->Current_Page();
+        window->Fit_Page_Act->trigger();
+        QCOMPARE(window->Gr_Print_Preview->Pages()->zoomMode(), QPrintPreviewWidget::FitInView);
+        window->Actual_Size_Act->trigger();
+        QCOMPARE(window->Gr_Print_Preview->Pages()->zoomFactor(), 1.0);
+        window->Export_Pdf_Act->trigger();
+        exported = Squeezed(Pdf_Text(out));
+        window->Print_Act->trigger();
+        if (!f.printed.isEmpty())
+            printed = Squeezed(Pdf_Text(f.printed[0]));
+        window->resize(640, 480);
         window->close();
     });
     closer.start(20);
     Report_Commands::Print_Preview_ActExecute(f.Env());
     closer.stop();
-    QCOMPARE(seen.size(), 3);
-    const QString names[] = {QStringLiteral("甲柱"), QStringLiteral("乙梁"), QStringLiteral("丙板")};
-    for (int i = 0; i < 3; ++i) {
-        QCOMPARE(seen[i].title, QStringLiteral("QX580-数显回弹仪 - 打印预览"));
-        QVERIFY(seen[i].maximised);
-        QVERIFY(seen[i].started);
-        QCOMPARE(seen[i].pages, 1);
-        QVERIFY(seen[i].body.contains(names[i]));
+    QCOMPARE(windows, 1);
+    QCOMPARE(title, QStringLiteral("QX580-数显回弹仪 - 打印预览"));
+    QCOMPARE(pages, 3);
+    QCOMPARE(pages_shown, QStringLiteral("第 1 页 / 共 3 页"));
+    QCOMPARE(after_next, 2);
+    QCOMPARE(after_last, 3);
+    // Most of the screen, not all of it, when no size was kept.
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    QVERIFY(!maximised);
+    QVERIFY(size.width() < screen.width() && size.height() < screen.height());
+    QVERIFY(size.width() >= screen.width() / 2);
+    // 导出PDF and 打印 take every report shown, the unticked one not.
+    for (const QString& text : {exported, printed}) {
+        for (const char* name : {"甲柱", "乙梁", "丙板"})
+            QVERIFY2(text.contains(QString::fromUtf8(name)), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("未勾选")));
     }
+    QCOMPARE(f.printed.size(), 1);
     QVERIFY(!f.preview.Gr_Print_Preview->Is_Started()); // stopped when the window closed
-    QVERIFY(f.printed.isEmpty());
+    // The size the user gave it is the next showing's.
+    QSize again;
+    QTimer second;
+    connect(&second, &QTimer::timeout, [&] {
+        if (auto* window = qobject_cast<TReport_Print_Preview*>(QApplication::activeModalWidget())) {
+            again = window->size();
+            window->close();
+        }
+    });
+    TReport_Print_Preview next;
+    next.Size_File = f.preview.Size_File;
+    second.start(20);
+    Report_Commands::Print_Preview_ActExecute({f.project, f.config, f.prompts, next, f.store_info});
+    second.stop();
+    QCOMPARE(again, QSize(640, 480));
 }
 
 void Report_Commands_Test::Without_A_Printer_The_Preview_Is_Offered() {
@@ -269,6 +314,13 @@ void Report_Commands_Test::Without_A_Printer_The_Preview_Is_Offered() {
                  QStringList{QStringLiteral("没有可用的打印机。\n是否打开打印预览？（在预览中可导出PDF）")});
         QVERIFY(f.printed.isEmpty());
         QCOMPARE(previews, answer == Ui_Prompts::Answer::Yes ? 1 : 0);
+        // The preview's own 打印 says so too, and prints nothing.
+        f.prompts.Shown.clear();
+        Report_Print_Dialog::Install_Printer_Probe([] { return false; });
+        f.preview.Print_ActExecute();
+        Report_Print_Dialog::Install_Printer_Probe({});
+        QCOMPARE(f.prompts.Shown, QStringList{QStringLiteral("没有可用的打印机。可用“导出PDF”保存报表。")});
+        QVERIFY(f.printed.isEmpty());
     }
 }
 
@@ -403,14 +455,13 @@ void Report_Commands_Test::Long_Runs_Show_Progress_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<int>("ticked");
     QTest::addColumn<int>("stop_after");
-    QTest::addColumn<int>("reports"); // printed files or preview windows
+    QTest::addColumn<int>("reports"); // printed files, or the reports the one preview window shows
     QTest::addColumn<int>("opened");  // progress shown
     QTest::newRow("print, a few: no progress") << "print" << 3 << 1 << 3 << 0;
     QTest::newRow("print, all") << "print" << 5 << 0 << 5 << 1;
     QTest::newRow("print, 取消 after the second") << "print" << 5 << 2 << 2 << 1;
     QTest::newRow("preview, all") << "preview" << 4 << 0 << 4 << 1;
     QTest::newRow("preview, 取消 after the first") << "preview" << 6 << 1 << 1 << 1;
-    QTest::newRow("preview, 取消 while the second is shown") << "preview" << 5 << -2 << 2 << 1;
 }
 
 // Area reports of many components: the progress hears of every finished report, and 取消 stops
@@ -427,17 +478,13 @@ void Report_Commands_Test::Long_Runs_Show_Progress() {
     f.config.Default_Print_Template = 1;
     for (int i = 0; i < ticked + 1; ++i)
         f.Add(("构件" + std::to_string(i)).c_str(), i != 1);
-    int windows = 0;
+    int windows = 0, pages = 0;
     QTimer closer;
     connect(&closer, &QTimer::timeout, [&] {
         if (auto* window = qobject_cast<TReport_Print_Preview*>(QApplication::activeModalWidget())) {
-            // A negative stop is the dialog's 取消 pressed while that window is shown.
-            if (++windows == -stop_after && progress.Last && progress.Last->Stop) {
-                progress.Stop_After = windows;
-                progress.Last->Stop();
-            } else {
-                window->close();
-            }
+            ++windows;
+            pages = window->Page_Count();
+            window->close();
         }
     });
     closer.start(10);
@@ -446,7 +493,9 @@ void Report_Commands_Test::Long_Runs_Show_Progress() {
     else
         Report_Commands::Print_Preview_ActExecute(f.Env());
     closer.stop();
-    QCOMPARE(command == "print" ? static_cast<int>(f.printed.size()) : windows, reports);
+    // The preview is one window whatever the count; 取消 shows the reports drawn so far.
+    QCOMPARE(windows, command == "print" ? 0 : 1);
+    QCOMPARE(command == "print" ? static_cast<int>(f.printed.size()) : pages, reports);
     QCOMPARE(static_cast<int>(progress.Opened.size()), opened);
     if (opened) {
         QCOMPARE(progress.Opened[0].first, command == "print" ? QStringLiteral("打印") : QStringLiteral("打印预览"));

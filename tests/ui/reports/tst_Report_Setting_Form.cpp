@@ -62,6 +62,7 @@ void Report_Setting_Form_Test::Layout() {
     QCOMPARE(form.windowTitle(), QStringLiteral("报表设置"));
     QCOMPARE(Items(form.Default_Print_Template_Cb), (QStringList{"只打印构件", "只打印测区"}));
     QCOMPARE(form.OK_Btn->text(), QStringLiteral("确   定"));
+    QCOMPARE(form.Cancel_Btn->text(), QStringLiteral("取   消"));
     for (QComboBox* list :
          {form.Default_Print_Template_Cb, form.Area_Template_Cb, form.Component_Template_Cb})
         QVERIFY(!list->isEditable());
@@ -150,15 +151,22 @@ void Report_Setting_Form_Test::Close_Box_Keeps_The_Configuration() {
     const QByteArray before = Read_File(f.Ini());
     QVERIFY(before.contains(Gbk("[系统设置]").c_str()));
     const std::string area = f.config.Area_Template;
-    form.show();
-    form.Default_Print_Template_Cb->setCurrentIndex(1);
-    form.Area_Template_Cb->setCurrentIndex(form.Area_Template_Cb->findText(QStringLiteral("第二个")));
-    form.close();
-    QCOMPARE(Read_File(f.Ini()), before);
-    QCOMPARE(f.config.Default_Print_Template, 0);
-    QCOMPARE(f.config.Area_Template, area);
-    // The dialog keeps what was chosen for its next showing.
-    QCOMPARE(form.Area_Template_Cb->currentText(), QStringLiteral("第二个"));
+    const QString area_shown = form.Area_Template_Cb->currentText();
+    // The close box, 取消 and Esc: the configuration stays, and so does what the dialog shows.
+    const std::function<void()> leave[] = {[&] { form.close(); }, [&] { form.Cancel_Btn->click(); },
+                                           [&] { QTest::keyClick(&form, Qt::Key_Escape); }};
+    for (const auto& way : leave) {
+        form.show();
+        form.Default_Print_Template_Cb->setCurrentIndex(1);
+        form.Area_Template_Cb->setCurrentIndex(form.Area_Template_Cb->findText(QStringLiteral("第二个")));
+        way();
+        QVERIFY(!form.isVisible());
+        QCOMPARE(Read_File(f.Ini()), before);
+        QCOMPARE(f.config.Default_Print_Template, 0);
+        QCOMPARE(f.config.Area_Template, area);
+        QCOMPARE(form.Default_Print_Template_Cb->currentIndex(), 0);
+        QCOMPARE(form.Area_Template_Cb->currentText(), area_shown);
+    }
 }
 
 QTEST_MAIN(Report_Setting_Form_Test)
