@@ -98,9 +98,12 @@ void Batch_Histogram_Chart::Show(const Batch_Histogram_Figures& f) {
         top = std::max(top, c);
     }
     // Room above the tallest bar for the estimates' marks.
-    const qreal ceiling = top + 1.5;
-    Count_Axis->setRange(0, std::ceil(ceiling));
-    Count_Axis->setTickCount(std::min(int(std::ceil(ceiling)) + 1, 8));
+    // Whole-number ticks, at most seven steps, so no count is labelled by a rounded fraction.
+    const int ceiling = int(std::ceil(top + 1.5));
+    const int step = (ceiling + 6) / 7;
+    const int steps = (ceiling + step - 1) / step;
+    Count_Axis->setRange(0, steps * step);
+    Count_Axis->setTickCount(steps + 1);
     const bool shown = !f.Area_Strengths.empty();
     auto upright = [&](QLineSeries* line, float value, bool visible) {
         line->clear();

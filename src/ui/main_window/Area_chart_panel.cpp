@@ -51,7 +51,7 @@ void Area_Chart_Panel::Build() {
     View_ = new QChartView(Chart_, this);
     View_->setObjectName(QStringLiteral("Area_Chart_View"));
     View_->setRenderHint(QPainter::Antialiasing);
-    static_cast<QHBoxLayout*>(layout())->insertWidget(0, View_, 3);
+    static_cast<QHBoxLayout*>(layout())->insertWidget(0, View_, 1);
     connect(Chart_, &Area_Strength_Chart::Area_Clicked, this, &Area_Chart_Panel::Area_Clicked);
     Chart_->Show(Figures, Stale);
 }
@@ -83,7 +83,8 @@ Batch_Histogram_Chart* Area_Chart_Panel::Batch_Chart() {
         Batch_View_ = new QChartView(Batch_Chart_, this);
         Batch_View_->setObjectName(QStringLiteral("Batch_Chart_View"));
         Batch_View_->setRenderHint(QPainter::Antialiasing);
-        static_cast<QHBoxLayout*>(layout())->addWidget(Batch_View_, 2);
+        // Half the pane: the ten bins need the width to name themselves.
+        static_cast<QHBoxLayout*>(layout())->addWidget(Batch_View_, 1);
         Batch_View_->setVisible(Batch.has_value());
     }
     return Batch_Chart_;
