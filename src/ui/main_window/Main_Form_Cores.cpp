@@ -76,12 +76,11 @@ void TMain_Form::Add_Core_Labels() {
         label->hide();
         return label;
     };
-    // Beside the range warning, after the component's fields, on the panel's full height.
+    // Above the range warning, in its column: the warning keeps its room, so a column of their
+    // own would leave the window too narrow for the correction's lines.
     Core_Correction_Lbl = make(ui->Component_Panel, "Core_Correction_Lbl");
     Core_Correction_Lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ui->Component_Panel_Layout->removeItem(ui->Panel_Spacer);
-    ui->Component_Panel_Layout->addWidget(Core_Correction_Lbl, 0, 11, 4, 1);
-    ui->Component_Panel_Layout->addItem(ui->Panel_Spacer, 0, 12, 4, 1);
+    ui->Component_Panel_Layout->addWidget(Core_Correction_Lbl, 0, 10, 3, 1);
     // A command started by a shortcut or a toolbar button leaves the focus where it is: the core
     // or factor typed there is taken first, so the command never works on the value before it.
     // Connected before the commands' own handlers, so it runs first.

@@ -5,7 +5,9 @@
 #include "config/Rebound_tester_config.h"
 #include "prompts/Ui_Prompts.h"
 #include "ui/dialogs/Project_Info_Form_Unit.h"
+#include "evaluation/Component_evaluation.h"
 #include "ui/main_window/Recovery_copy.h"
+#include "ui/main_window/Result_freshness.h"
 #include "ui_Main_Form_Unit.h"
 
 #include <QDir>
@@ -144,6 +146,11 @@ void TMain_Form::Offer_Recovery() {
     Project_->Clear_Components();
     Project_->Take_Over_Loaded(loaded);
     Forget_History();
+    // The copy keeps the results but not whether they were still current: a component edited after
+    // its last F9 would show figures its readings no longer give. Every result asks for F9 again.
+    for (int i = 0; i < Project_->Components_Number(); ++i)
+        if (const R_Component& c = *Project_->Get_Component(i); !Never_Evaluated(c))
+            Freshness->Inputs_Changed(c);
     Show_Project();
     // The changes are still not on disk: the project stays unsaved under its own name.
     Set_Project_File(original, true);

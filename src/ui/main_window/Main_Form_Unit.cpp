@@ -134,7 +134,8 @@ void TMain_Form::Add_Warning_Labels() {
     Range_Warning_Lbl->setMinimumWidth(
         Range_Warning_Lbl->fontMetrics().horizontalAdvance(Qt_From_Gbk(Curve_Range::Warning_Text())) + 8);
     ui->Component_Panel_Layout->removeItem(ui->Panel_Spacer);
-    ui->Component_Panel_Layout->addWidget(Range_Warning_Lbl, 1, 10, 2, 1);
+    // The bottom row of the column: the core correction's lines sit above it, in the same width.
+    ui->Component_Panel_Layout->addWidget(Range_Warning_Lbl, 3, 10, 1, 1);
     ui->Component_Panel_Layout->addItem(ui->Panel_Spacer, 0, 11, 4, 1);
     Gbk_Note_Lbl = make(ui->sStatusBar1, "Gbk_Note_Lbl");
     Gbk_Note_Lbl->setText(Non_Gbk_Note());

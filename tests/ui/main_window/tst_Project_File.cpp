@@ -234,7 +234,15 @@ void Test_Project_File::recovery_after_a_crash() {
     Window_Fixture f;
     f.Form->Recovery().Delay_Ms = 0;
     const fs::path own = Write_Project(f.Home / "demo.prj", {"A"});
+    {
+        // Results from before the run's edits: the copy cannot say whether they were current.
+        Rebound_Project p;
+        QVERIFY(p.Load(own));
+        p.Get_Component(0)->Strength_Avg = 31.5f;
+        QVERIFY(p.Save(own));
+    }
     QVERIFY(f.Form->Open_Project_File(Q_Path(own)));
+    QCOMPARE(f.Form->ui->Strength_Avg->toolTip(), QString());
     QTest::keyClicks(f.Form->ui->Component_Name, "x");
     QTRY_VERIFY(f.Form->Recovery().Exists());
     const std::string copy_bytes = Bytes_Of(f.Form->Recovery().File());
@@ -256,6 +264,7 @@ void Test_Project_File::recovery_after_a_crash() {
         QCOMPARE(f.Form->Project().Get_Component(0)->Name.str(), std::string("Ax"));
         QCOMPARE(f.Form->Project_File, Q_Path(own));
         QCOMPARE(f.Form->windowTitle(), QStringLiteral("demo.prj *") + App);
+        QCOMPARE(f.Form->ui->Strength_Avg->toolTip(), TMain_Form::Stale_Tip);
         QVERIFY(aside.empty());
         // Saving writes the original file and the copy is no longer needed.
         f.Form->Save_ActExecute();
