@@ -84,9 +84,10 @@ public:
     S_String Fax_No;
     std::vector<std::unique_ptr<R_Component>> Components;
 
-private:
     // The 21 detail texts (the structure type is the one number among the details).
     static const std::array<S_String Rebound_Project::*, 21>& Detail_Texts();
+
+private:
     bool All_Details_Empty() const;
     template <class Sink> bool Write_Extension(Sink& out) const;
     // The extension block for the components read from `first` on, or nothing at all.

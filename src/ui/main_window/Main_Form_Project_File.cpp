@@ -20,32 +20,9 @@ namespace {
 
 const QString App_Title = QStringLiteral("QX580 数显回弹仪分析程序");
 
-// The details as the project file keeps them: a change of any is a change to save.
-constexpr S_String Rebound_Project::*Detail_Texts[] = {&Rebound_Project::Project_Name,
-                                                       &Rebound_Project::Project_Address,
-                                                       &Rebound_Project::Constructor,
-                                                       &Rebound_Project::Construction_Date,
-                                                       &Rebound_Project::Agent_Unit,
-                                                       &Rebound_Project::Agent_Date,
-                                                       &Rebound_Project::Design_Unit,
-                                                       &Rebound_Project::Report_Date,
-                                                       &Rebound_Project::Supervision_Unit,
-                                                       &Rebound_Project::Report_Serial,
-                                                       &Rebound_Project::Monitor,
-                                                       &Rebound_Project::Examine_Serial,
-                                                       &Rebound_Project::Concrete_Producer,
-                                                       &Rebound_Project::Examine_Unit,
-                                                       &Rebound_Project::Examine_Unit_Address,
-                                                       &Rebound_Project::Unit_Certification_Serial,
-                                                       &Rebound_Project::Examine_Environment,
-                                                       &Rebound_Project::Examine_Reason,
-                                                       &Rebound_Project::Zip_Code,
-                                                       &Rebound_Project::Phone_No,
-                                                       &Rebound_Project::Fax_No};
-
 std::string Details_Of(const Rebound_Project& p) {
     std::string all;
-    for (S_String Rebound_Project::*text : Detail_Texts)
+    for (S_String Rebound_Project::*text : Rebound_Project::Detail_Texts())
         all += std::to_string((p.*text).str().size()) + ':' + (p.*text).str();
     return all + std::to_string(p.Architecture_Type);
 }
@@ -83,7 +60,7 @@ std::string TMain_Form::Shown_Details() const {
     if (!Project_Info_Form || !Info_Form_Loaded)
         return Details_Of(*Project_);
     Rebound_Project shown;
-    for (S_String Rebound_Project::*text : Detail_Texts)
+    for (S_String Rebound_Project::*text : Rebound_Project::Detail_Texts())
         shown.*text = (*Project_).*text;
     shown.Architecture_Type = Project_->Architecture_Type;
     Project_Info_Form()->Store_Project(shown);
@@ -113,13 +90,13 @@ bool TMain_Form::Write_Recovery_Copy(const std::filesystem::path& file) {
     // The copy carries the details as their dialog shows them, but the project takes them over
     // only where it always does (save, print): the copy must not change what the window holds.
     std::vector<S_String> kept;
-    for (S_String Rebound_Project::*text : Detail_Texts)
+    for (S_String Rebound_Project::*text : Rebound_Project::Detail_Texts())
         kept.push_back((*Project_).*text);
     const int32_t kept_type = Project_->Architecture_Type;
     Store_Project_Info();
     const bool written = Project_->Save(file);
     for (std::size_t i = 0; i < kept.size(); ++i)
-        (*Project_).*Detail_Texts[i] = kept[i];
+        (*Project_).*Rebound_Project::Detail_Texts()[i] = kept[i];
     Project_->Architecture_Type = kept_type;
     return written;
 }
