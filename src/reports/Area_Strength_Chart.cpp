@@ -4,11 +4,11 @@
 #include "evaluation/Result_text.h"
 #include "model/Labels.h"
 #include "model/R_component.h"
+#include "reports/Chart_look.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
-#include <QGuiApplication>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QScatterSeries>
@@ -23,14 +23,6 @@ namespace {
 
 const QColor Ink(0x20, 0x20, 0x20), Bar_Fill(0x8f, 0xa9, 0xcf), Grey(0xb8, 0xb8, 0xb8),
     Stale_Ink(0x9a, 0x9a, 0x9a);
-
-QLineSeries* Make_Line(QChart& chart, Qt::PenStyle style, qreal width) {
-    auto* line = new QLineSeries(&chart);
-    QPen pen(Ink, width, style);
-    line->setPen(pen);
-    chart.addSeries(line);
-    return line;
-}
 
 void Set_Level(QLineSeries* line, qreal left, qreal right, qreal y, bool shown) {
     line->clear();
@@ -70,23 +62,17 @@ Area_Chart_Figures Area_Chart_Figures_Of(const R_Component& c) {
 }
 
 Area_Strength_Chart::Area_Strength_Chart() {
-    const QFont font = QGuiApplication::font();
-    setTitleFont(font);
-    legend()->setFont(font);
-    legend()->setAlignment(Qt::AlignRight);
-    legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
-    setMargins(QMargins(4, 4, 4, 4));
-    setBackgroundRoundness(0);
+    Apply_Chart_Look(*this, Qt::AlignRight, 4);
 
     Bars = new QBarSeries(this);
     Strength_Set = new QBarSet(QStringLiteral("测区强度"), this);
     Bars->append(Strength_Set);
     Bars->setBarWidth(0.6);
     addSeries(Bars);
-    Mean_Line = Make_Line(*this, Qt::SolidLine, 2);
-    Min_Line = Make_Line(*this, Qt::DashLine, 1.5);
-    E_Line = Make_Line(*this, Qt::DashDotLine, 2);
-    Grade_Line = Make_Line(*this, Qt::DotLine, 2.5);
+    Mean_Line = Add_Chart_Line(*this, Ink, Qt::SolidLine, 2);
+    Min_Line = Add_Chart_Line(*this, Ink, Qt::DashLine, 1.5);
+    E_Line = Add_Chart_Line(*this, Ink, Qt::DashDotLine, 2);
+    Grade_Line = Add_Chart_Line(*this, Ink, Qt::DotLine, 2.5);
     Limit_Marks = new QScatterSeries(this);
     Limit_Marks->setName(QStringLiteral("超出10.0~60.0"));
     Limit_Marks->setMarkerShape(QScatterSeries::MarkerShapeTriangle);
@@ -100,17 +86,7 @@ Area_Strength_Chart::Area_Strength_Chart() {
     Strength_Axis->setRange(0, 70);
     Strength_Axis->setTickCount(8);
     Strength_Axis->setLabelFormat(QStringLiteral("%.0f"));
-    for (QAbstractAxis* axis :
-         {static_cast<QAbstractAxis*>(Area_Axis), static_cast<QAbstractAxis*>(Strength_Axis)}) {
-        axis->setLabelsFont(font);
-        axis->setTitleFont(font);
-    }
-    addAxis(Area_Axis, Qt::AlignBottom);
-    addAxis(Strength_Axis, Qt::AlignLeft);
-    for (QAbstractSeries* s : series()) {
-        s->attachAxis(Area_Axis);
-        s->attachAxis(Strength_Axis);
-    }
+    Add_Chart_Axes(*this, Area_Axis, Strength_Axis);
     connect(Bars, &QBarSeries::clicked, this, [this](int index, QBarSet*) { emit Area_Clicked(index); });
     Show(Area_Chart_Figures{}, false);
 }

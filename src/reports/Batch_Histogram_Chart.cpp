@@ -1,11 +1,11 @@
 #include "reports/Batch_Histogram_Chart.h"
 
 #include "reports/Area_Strength_Chart.h"
+#include "reports/Chart_look.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
-#include <QGuiApplication>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QScatterSeries>
@@ -38,28 +38,16 @@ double Histogram_Position(float value) {
 }
 
 Batch_Histogram_Chart::Batch_Histogram_Chart() {
-    const QFont font = QGuiApplication::font();
-    setTitleFont(font);
-    legend()->setFont(font);
-    legend()->setAlignment(Qt::AlignRight);
-    legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
-    setMargins(QMargins(4, 4, 4, 4));
-    setBackgroundRoundness(0);
+    Apply_Chart_Look(*this, Qt::AlignRight, 4);
     setTitle(QStringLiteral("批测区强度分布"));
     auto* bars = new QBarSeries(this);
     Count_Set = new QBarSet(QStringLiteral("测区数"), this);
     bars->append(Count_Set);
     bars->setBarWidth(0.9);
     addSeries(bars);
-    auto line = [this](Qt::PenStyle style, qreal width) {
-        auto* s = new QLineSeries(this);
-        s->setPen(QPen(Ink, width, style));
-        addSeries(s);
-        return s;
-    };
-    Mean_Line = line(Qt::SolidLine, 2);
-    E_Line = line(Qt::DashDotLine, 2);
-    Grade_Line = line(Qt::DotLine, 2.5);
+    Mean_Line = Add_Chart_Line(*this, Ink, Qt::SolidLine, 2);
+    E_Line = Add_Chart_Line(*this, Ink, Qt::DashDotLine, 2);
+    Grade_Line = Add_Chart_Line(*this, Ink, Qt::DotLine, 2.5);
     Estimate_Marks = new QScatterSeries(this);
     Estimate_Marks->setName(QStringLiteral("构件推定值"));
     Estimate_Marks->setMarkerShape(QScatterSeries::MarkerShapeTriangle);
@@ -75,17 +63,7 @@ Batch_Histogram_Chart::Batch_Histogram_Chart() {
     Count_Axis = new QValueAxis(this);
     Count_Axis->setTitleText(QStringLiteral("测区数"));
     Count_Axis->setLabelFormat(QStringLiteral("%.0f"));
-    for (QAbstractAxis* axis :
-         {static_cast<QAbstractAxis*>(Bin_Axis), static_cast<QAbstractAxis*>(Count_Axis)}) {
-        axis->setLabelsFont(font);
-        axis->setTitleFont(font);
-    }
-    addAxis(Bin_Axis, Qt::AlignBottom);
-    addAxis(Count_Axis, Qt::AlignLeft);
-    for (QAbstractSeries* s : series()) {
-        s->attachAxis(Bin_Axis);
-        s->attachAxis(Count_Axis);
-    }
+    Add_Chart_Axes(*this, Bin_Axis, Count_Axis);
     Show(Batch_Histogram_Figures{});
 }
 

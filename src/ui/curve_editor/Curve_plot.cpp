@@ -3,8 +3,8 @@
 #include "curves/Curve_table_text.h"
 #include "curves/S_table.h"
 #include "prompts/Gbk_qt.h"
+#include "reports/Chart_look.h"
 
-#include <QApplication>
 #include <QChart>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -51,22 +51,13 @@ Curve_Plot::Curve_Plot(QWidget* parent) : QChartView(parent) {
     Plot = new QChart;
     setChart(Plot);
     setRenderHint(QPainter::Antialiasing);
-    const QFont font = QApplication::font();
-    Plot->legend()->setFont(font);
-    // Below the plot: a table's thirteen columns do not fit beside it.
-    Plot->legend()->setAlignment(Qt::AlignBottom);
-    Plot->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
-    Plot->setMargins(QMargins(2, 2, 2, 2));
-    Plot->setBackgroundRoundness(0);
+    // The legend below the plot: a table's thirteen columns do not fit beside it.
+    Apply_Chart_Look(*Plot, Qt::AlignBottom, 2);
     Row_Axis = new QValueAxis(Plot);
     Value_Axis = new QValueAxis(Plot);
-    for (QValueAxis* axis : {Row_Axis, Value_Axis}) {
-        axis->setLabelsFont(font);
-        axis->setTitleFont(font);
+    for (QValueAxis* axis : {Row_Axis, Value_Axis})
         axis->setLabelFormat(QStringLiteral("%.0f"));
-    }
-    Plot->addAxis(Row_Axis, Qt::AlignBottom);
-    Plot->addAxis(Value_Axis, Qt::AlignLeft);
+    Add_Chart_Axes(*Plot, Row_Axis, Value_Axis);
     Faults = new QScatterSeries(Plot);
     Faults->setName(QStringLiteral("不单调"));
     Faults->setMarkerShape(QScatterSeries::MarkerShapeStar);
