@@ -114,31 +114,31 @@ void Report_Feed::Fill_Batch_Fields() {
     Set_Gbk(F::Batch_Strength_E, b.E);
     Set_Gbk(F::Batch_Strength_Grade, b.Grade);
     Set_Gbk(F::Batch_Notes, b.Notes);
-    const Core_Correction::Texts& cores = b.Cores;
-    const bool any = !cores.Summary.empty();
-    Set_Gbk(F::Batch_Core_Count, any ? cores.Cores : std::string());
-    Set_Gbk(F::Batch_Core_Amount, cores.Amount);
-    Set_Gbk(F::Batch_Core_Summary, cores.Summary);
-    Set_Gbk(F::Batch_Core_Strength_Avg, cores.Strength_Avg);
-    Set_Gbk(F::Batch_Core_Strength_Sd, cores.Strength_Sd);
-    Set_Gbk(F::Batch_Core_Strength_Min, cores.Strength_Min);
-    Set_Gbk(F::Batch_Core_Strength_E, cores.Strength_E);
+    Set_Core_Texts({F::Batch_Core_Count, F::Batch_Core_Amount, F::Batch_Core_Summary,
+                    F::Batch_Core_Strength_Avg, F::Batch_Core_Strength_Sd, F::Batch_Core_Strength_Min,
+                    F::Batch_Core_Strength_E},
+                   b.Cores, std::string());
     if (Fields[F::Batch_Chart])
         Set(F::Batch_Chart, Batch ? Report_Chart_Picture::Batch_Chart(*Batch) : QString());
 }
 
 void Report_Feed::Fill_Core_Fields(const R_Component& c, const std::string& mark) {
-    // Every record sets them, empty when it has no cores: a field keeps its last text otherwise.
-    const Core_Correction::Result r = Core_Correction::Of_Component(c);
-    const Core_Correction::Texts t = Core_Correction::Texts_Of(r, false);
-    const std::string shown = r.Applied ? mark : std::string();
-    Set_Gbk(F::Core_Count, r.Any() ? t.Cores : std::string());
-    Set_Gbk(F::Core_Amount, t.Amount);
-    Set_Gbk(F::Core_Summary, t.Summary);
-    Set_Gbk(F::Core_Strength_Avg, t.Strength_Avg.empty() ? t.Strength_Avg : t.Strength_Avg + shown);
-    Set_Gbk(F::Core_Strength_Sd, t.Strength_Sd.empty() ? t.Strength_Sd : t.Strength_Sd + shown);
-    Set_Gbk(F::Core_Strength_Min, t.Strength_Min.empty() ? t.Strength_Min : t.Strength_Min + shown);
-    Set_Gbk(F::Core_Strength_E, t.Strength_E.empty() ? t.Strength_E : t.Strength_E + shown);
+    Set_Core_Texts({F::Core_Count, F::Core_Amount, F::Core_Summary, F::Core_Strength_Avg, F::Core_Strength_Sd,
+                    F::Core_Strength_Min, F::Core_Strength_E},
+                   Core_Correction::Texts_Of(Core_Correction::Of_Component(c), false), mark);
+}
+
+void Report_Feed::Set_Core_Texts(const std::array<int, 7>& fields, const Core_Correction::Texts& t,
+                                 const std::string& mark) {
+    // The summary is empty exactly when there are no cores; the figures only when not applied.
+    auto marked = [&mark](const std::string& figure) { return figure.empty() ? figure : figure + mark; };
+    Set_Gbk(fields[0], t.Summary.empty() ? std::string() : t.Cores);
+    Set_Gbk(fields[1], t.Amount);
+    Set_Gbk(fields[2], t.Summary);
+    Set_Gbk(fields[3], marked(t.Strength_Avg));
+    Set_Gbk(fields[4], marked(t.Strength_Sd));
+    Set_Gbk(fields[5], marked(t.Strength_Min));
+    Set_Gbk(fields[6], marked(t.Strength_E));
 }
 
 const std::string& Report_Feed::Stale_Mark() {
@@ -192,6 +192,7 @@ void Report_Feed::Fill_Area_Fields(const R_Component& c, unsigned index) {
                                   ? Result_Text::One_Decimal(area.Reserved, false)
                                   : std::string());
         const Core_Correction::Result r = Core_Correction::Of_Component(c);
-        Set_Gbk(F::Area_Core_Corrected, r.Applied ? Core_Correction::Corrected_Text(r, index) + mark : std::string());
+        Set_Gbk(F::Area_Core_Corrected,
+                r.Applied ? Core_Correction::Corrected_Text(r, index) + mark : std::string());
     }
 }

@@ -3,6 +3,7 @@
 #include "evaluation/Batch_evaluation.h"
 #include "reports/Report_Fields.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -49,6 +50,10 @@ private:
     void Fill_Component_Fields(const R_Component& component);
     void Fill_Area_Fields(const R_Component& component, unsigned index);
     void Fill_Core_Fields(const R_Component& component, const std::string& mark);
+    // A correction's seven fields, from its count to its estimate (the figures followed by `mark`);
+    // every record sets them, empty without cores: a field keeps its last text otherwise.
+    void Set_Core_Texts(const std::array<int, 7>& fields, const Core_Correction::Texts& texts,
+                        const std::string& mark);
     void Set(int index, const QString& text);
     void Set_Gbk(int index, const std::string& gbk);
 
