@@ -123,9 +123,10 @@ void Report_Feed::Fill_Batch_Fields() {
 }
 
 void Report_Feed::Fill_Core_Fields(const R_Component& c, const std::string& mark) {
+    Component_Cores = Core_Correction::Of_Component(c);
     Set_Core_Texts({F::Core_Count, F::Core_Amount, F::Core_Summary, F::Core_Strength_Avg, F::Core_Strength_Sd,
                     F::Core_Strength_Min, F::Core_Strength_E},
-                   Core_Correction::Texts_Of(Core_Correction::Of_Component(c), false), mark);
+                   Core_Correction::Texts_Of(Component_Cores, false), mark);
 }
 
 void Report_Feed::Set_Core_Texts(const std::array<int, 7>& fields, const Core_Correction::Texts& t,
@@ -191,7 +192,8 @@ void Report_Feed::Fill_Area_Fields(const R_Component& c, unsigned index) {
         Set_Gbk(F::Area_Core, Core_Correction::Has_Core(area.Reserved)
                                   ? Result_Text::One_Decimal(area.Reserved, false)
                                   : std::string());
-        const Core_Correction::Result r = Core_Correction::Of_Component(c);
+        // The area records follow their component's record, which worked the correction out.
+        const Core_Correction::Result& r = Component_Cores;
         Set_Gbk(F::Area_Core_Corrected,
                 r.Applied ? Core_Correction::Corrected_Text(r, index) + mark : std::string());
     }

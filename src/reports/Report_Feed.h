@@ -63,6 +63,8 @@ private:
     bool Fed_Since_Reset = false;
     int32_t Report_Kind = Component_Report;
     const R_Component* Current_Component = nullptr;
+    // The correction of the component last filled in: its area records use it, not a new one each.
+    Core_Correction::Result Component_Cores;
     std::optional<Batch_Report_Texts> Batch;
     std::function<bool(const R_Component&)> Stale;
 };
