@@ -52,6 +52,10 @@ void TMain_Form::Set_Project_File(const QString& name, bool unsaved) {
 
 bool TMain_Form::Has_Unsaved_Changes() {
     Details_Edited = Shown_Details() != Saved_Details;
+    return Unsaved();
+}
+
+bool TMain_Form::Unsaved() const {
     return Detached_Changes || Details_Edited || !Undo_Stack->isClean();
 }
 
@@ -69,9 +73,8 @@ std::string TMain_Form::Shown_Details() const {
 
 void TMain_Form::Unsaved_State_Changed() {
     // The details are compared where they can change (their dialog), not at every keystroke.
-    const bool unsaved = Detached_Changes || Details_Edited || !Undo_Stack->isClean();
     if (Recovery_) {
-        if (unsaved)
+        if (Unsaved())
             Recovery_->Changed(Project_File);
         else
             Recovery_->Discard();
@@ -80,10 +83,9 @@ void TMain_Form::Unsaved_State_Changed() {
 }
 
 void TMain_Form::Update_Title() {
-    const bool unsaved = Detached_Changes || Details_Edited || !Undo_Stack->isClean();
     const QString name =
         Project_File.isEmpty() ? QStringLiteral("未命名工程") : QFileInfo(Project_File).fileName();
-    setWindowTitle(name + (unsaved ? QStringLiteral(" *") : QString()) + QStringLiteral(" — ") + App_Title);
+    setWindowTitle(name + (Unsaved() ? QStringLiteral(" *") : QString()) + QStringLiteral(" — ") + App_Title);
 }
 
 bool TMain_Form::Write_Recovery_Copy(const std::filesystem::path& file) {

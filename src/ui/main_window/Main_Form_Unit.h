@@ -305,6 +305,8 @@ private:
     void Update_Title();
     std::string Shown_Details() const;
     void Unsaved_State_Changed();
+    // Unsaved by what is known now (the details as last compared).
+    bool Unsaved() const;
     bool Write_Recovery_Copy(const std::filesystem::path& file);
 
     std::unique_ptr<Rebound_Project> Project_;
