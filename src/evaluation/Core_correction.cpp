@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <limits>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace Core_Correction {
@@ -107,7 +107,8 @@ Texts Texts_Of(const Result& r, bool nudged) {
     t.Cores = Result_Text::Count(long(r.Cores));
     if (r.Applied) {
         // A multiple of 0.1 needs no nudge; 0 shows unsigned, never "-0.0".
-        t.Amount = (r.Amount > 0.0f ? "+" : "") + Result_Text::One_Decimal(r.Amount == 0.0f ? 0.0f : r.Amount, true);
+        t.Amount =
+            (r.Amount > 0.0f ? "+" : "") + Result_Text::One_Decimal(r.Amount == 0.0f ? 0.0f : r.Amount, true);
         t.Strength_Avg = Result_Text::Mean(r.Strength_Avg, nudged);
         t.Strength_Sd = Result_Text::Deviation(r.Strength_Sd, nudged);
         t.Strength_Min = Result_Text::Strength(r.Strength_Min, nudged);
@@ -133,7 +134,7 @@ std::string Factor_Text(float factor) {
     return shown;
 }
 
-std::optional<float> Parse_Factor(const std::string& text) {
+std::optional<double> Parse_Plain_Number(const std::string& text) {
     std::size_t first = text.find_first_not_of(" \t");
     std::size_t last = text.find_last_not_of(" \t");
     if (first == std::string::npos)
@@ -146,7 +147,14 @@ std::optional<float> Parse_Factor(const std::string& text) {
     auto [end, ec] = std::from_chars(begin, stop, value, std::chars_format::fixed);
     if (begin == stop || ec != std::errc() || end != stop || !std::isfinite(value))
         return std::nullopt;
-    const double kept = std::round(value * 1000.0) / 1000.0;
+    return value;
+}
+
+std::optional<float> Parse_Factor(const std::string& text) {
+    const std::optional<double> value = Parse_Plain_Number(text);
+    if (!value)
+        return std::nullopt;
+    const double kept = std::round(*value * 1000.0) / 1000.0;
     if (!(kept > 0.0) || kept > double(std::numeric_limits<float>::max()))
         return std::nullopt;
     return float(kept);

@@ -26,14 +26,14 @@ struct Area {
 };
 
 struct Result {
-    std::size_t Cores = 0;    // cores on evaluated areas: those the amount is taken from
-    std::size_t Left_Out = 0; // cores on areas without an evaluated strength
+    std::size_t Cores = 0;                   // cores on evaluated areas: those the amount is taken from
+    std::size_t Left_Out = 0;                // cores on areas without an evaluated strength
     std::vector<std::size_t> Left_Out_Areas; // their positions in the set, from 0
-    bool Applied = false;     // at least six cores: the figures below hold
-    float Amount = 0.0f;      // MPa, a multiple of 0.1
-    float Core_Avg = 0.0f;    // mean of the cores used
-    float Strength_Avg0 = 0.0f; // mean of the strengths of their areas
-    std::vector<float> Corrected; // every area's strength plus the amount (when applied)
+    bool Applied = false;                    // at least six cores: the figures below hold
+    float Amount = 0.0f;                     // MPa, a multiple of 0.1
+    float Core_Avg = 0.0f;                   // mean of the cores used
+    float Strength_Avg0 = 0.0f;              // mean of the strengths of their areas
+    std::vector<float> Corrected;            // every area's strength plus the amount (when applied)
     float Strength_Avg = 0.0f;
     float Strength_Sd = 0.0f;
     float Strength_Min = 0.0f;
@@ -80,6 +80,8 @@ const std::string& Too_Few_Text(); // "修正用芯样不足6个，未修正"
 // The older correction factor (芯样强度修正系数), which only scales a display column: shown with
 // the decimals it has, one to three ("1.0", "1.05", "1.005").
 std::string Factor_Text(float factor);
+// A typed number in plain decimal form (a sign, digits, a point; no exponent), blanks around it.
+std::optional<double> Parse_Plain_Number(const std::string& text);
 // A typed factor: a number above 0, kept to three decimals; none for anything else.
 std::optional<float> Parse_Factor(const std::string& text);
 // Whether a component uses the factor (anything but 1.0).

@@ -14,7 +14,6 @@
 #include <QGridLayout>
 #include <QLabel>
 
-#include <charconv>
 #include <cmath>
 
 namespace {
@@ -33,20 +32,6 @@ void Show_Label_Stale(QLabel* label, bool stale, const QString& tip) {
 
 QString Q(const std::string& gbk) {
     return Qt_From_Gbk(gbk);
-}
-
-// A typed core strength: a plain decimal number, nothing around it but blanks.
-std::optional<double> Parse_Core(const QString& text) {
-    const std::string bytes = text.trimmed().toStdString();
-    const char* first = bytes.data();
-    const char* last = first + bytes.size();
-    if (first != last && *first == '+')
-        ++first;
-    double value = 0.0;
-    auto [end, ec] = std::from_chars(first, last, value, std::chars_format::fixed);
-    if (first == last || ec != std::errc() || end != last || !std::isfinite(value))
-        return std::nullopt;
-    return value;
 }
 
 // The line under the panel or beside the batch figures.
@@ -115,7 +100,6 @@ void TMain_Form::Show_Batch_Cores(const Core_Correction::Texts& cores) {
                              Q(cores.Strength_E));
     }
     Batch_Core_Lbl->setText(line);
-    Batch_Core_Lbl->setToolTip(line);
     Batch_Core_Lbl->setVisible(!line.isEmpty());
     Show_Label_Stale(Batch_Core_Lbl, Batch_Is_Stale(), line);
 }
@@ -130,8 +114,7 @@ void TMain_Form::Commit_Pending_Core_Edits() {
         Core_Strength_CorrFinished();
     QLineEdit* editor = Grid_Delegate ? Grid_Delegate->Editor() : nullptr;
     const QModelIndex at = Grid_Delegate ? Grid_Delegate->Editor_Index() : QModelIndex();
-    if (!editor || !at.isValid() || at.column() != Core_Column ||
-        ui->Areas_Grid->indexWidget(at) != editor)
+    if (!editor || !at.isValid() || at.column() != Core_Column || ui->Areas_Grid->indexWidget(at) != editor)
         return;
     const QString text = editor->text();
     emit Grid_Delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
@@ -154,7 +137,7 @@ void TMain_Form::Store_Core(int row, const QString& text) {
     float& core = c->Area(static_cast<unsigned>(row)).Reserved;
     float value = 0.0f;
     if (!text.trimmed().isEmpty()) {
-        const auto parsed = Parse_Core(text);
+        const auto parsed = Core_Correction::Parse_Plain_Number(text.trimmed().toStdString());
         // Not a number: the grid shows what is stored, as for a reading.
         if (!parsed)
             return refuse(QString());
